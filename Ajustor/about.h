@@ -1,0 +1,10 @@
+#pragma once
+// The text of the resize component's about box.
+
+#include <string>
+
+namespace ajustor {
+
+std::u16string AboutText();
+
+}  // namespace ajustor

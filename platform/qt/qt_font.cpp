@@ -1,0 +1,28 @@
+#include "platform/qt/qt_font.h"
+
+#include <algorithm>
+
+#include "platform/device/text_metrics.h"
+
+namespace platform::qt {
+
+QFont ToQFontPixels(const FontSpec& spec, int pixel_height) {
+  const std::u16string face = MapFaceName(spec.name);
+  QFont f(QString::fromUtf16(face.data(), static_cast<qsizetype>(face.size())));
+  f.setPixelSize(pixel_height > 0 ? pixel_height : 1);
+  int weight = spec.weight > 0 ? spec.weight : (spec.bold ? 700 : 400);
+  if (spec.bold && weight < 700) weight = 700;
+  f.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 1, 1000)));
+  f.setItalic(spec.italic);
+  f.setUnderline(spec.underline);
+  f.setStrikeOut(spec.strikethrough);
+  f.setKerning(false);  // classic text extents have no kerning
+  f.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
+  return f;
+}
+
+QFont ToQFont(const FontSpec& spec, int dpi) {
+  return ToQFontPixels(spec, TextMetrics::PixelHeight(spec.size, dpi));
+}
+
+}  // namespace platform::qt
