@@ -1,0 +1,99 @@
+#pragma once
+// The printer object: the current printer's page, resolution, settings and
+// document, and the list of installed printers. Printer operations report
+// their errors (482 printer error, 380 invalid value) to the caller.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/error.h"
+#include "platform/host/font.h"
+
+namespace platform {
+
+class DeviceContext;
+
+// Values of Orientation.
+inline constexpr int16_t kOrientationPortrait = 1;
+inline constexpr int16_t kOrientationLandscape = 2;
+// Values of ColorMode: 2 colour; 1 (or 0, as a component may write it) monochrome.
+inline constexpr int16_t kColorModeColor = 2;
+inline constexpr int16_t kColorModeMonochrome = 1;
+// Values of PaperSize (the classic paper numbers).
+inline constexpr int16_t kPaperLetter = 1;
+inline constexpr int16_t kPaperLegal = 5;
+inline constexpr int16_t kPaperA3 = 8;
+inline constexpr int16_t kPaperA4 = 9;
+inline constexpr int16_t kPaperA5 = 11;
+// Values of Duplex.
+inline constexpr int16_t kDuplexSimplex = 1;
+inline constexpr int16_t kDuplexHorizontal = 2;
+inline constexpr int16_t kDuplexVertical = 3;
+
+class PrinterDevice {
+ public:
+  virtual ~PrinterDevice() = default;
+
+  // The printable page in twips (portrait or landscape as set). Fails when
+  // no printer is installed.
+  virtual Result<int32_t> Width() = 0;
+  virtual Result<int32_t> Height() = 0;
+  virtual Result<double> TwipsPerPixelX() = 0;
+  virtual Result<double> TwipsPerPixelY() = 0;
+
+  virtual Result<int16_t> Orientation() = 0;
+  virtual Status SetOrientation(int16_t orientation) = 0;
+  virtual Result<int16_t> ColorMode() = 0;
+  virtual Status SetColorMode(int16_t mode) = 0;
+  virtual Result<int16_t> Copies() = 0;
+  virtual Status SetCopies(int16_t copies) = 0;
+  virtual Result<int16_t> Duplex() = 0;
+  virtual Status SetDuplex(int16_t duplex) = 0;
+  virtual Result<int16_t> PaperSize() = 0;
+  virtual Status SetPaperSize(int16_t paper) = 0;
+  // Print quality: negative values are the classic draft..high codes,
+  // positive ones dots per inch.
+  virtual Result<int16_t> PrintQuality() = 0;
+  virtual Status SetPrintQuality(int16_t quality) = 0;
+
+  // The printer's font (name, size, bold, italic, strikethrough, underline).
+  virtual Result<FontSpec> Font() = 0;
+  virtual Status SetFont(const FontSpec& font) = 0;
+
+  // The device context of the current page; starts the document when none
+  // is open. Owned by the printer and valid until EndDoc or KillDoc.
+  virtual Result<DeviceContext*> Dc() = 0;
+  // Ends the current page and starts the next one of the document.
+  virtual Status NewPage() = 0;
+  // Ends the document and sends it to the printer.
+  virtual Status EndDoc() = 0;
+  // Cancels the current document; nothing of it is printed.
+  virtual Status KillDoc() = 0;
+  // Whether a document is open.
+  virtual bool DocumentOpen() const = 0;
+
+  virtual std::u16string DeviceName() const = 0;
+  virtual std::u16string DriverName() const = 0;
+  virtual std::u16string Port() const = 0;
+};
+
+// The installed printers and the current one. The embedded PDF printer is
+// always among them.
+class PrinterSystem {
+ public:
+  virtual ~PrinterSystem() = default;
+  virtual std::vector<std::u16string> InstalledPrinters() = 0;
+  // The current printer; null when none is installed.
+  virtual PrinterDevice* Current() = 0;
+  // Makes the named printer current; 482 when it is not installed.
+  virtual Status Select(std::u16string_view device_name) = 0;
+};
+
+// The process's printer system: the one installed with SetPrinters, else the
+// system printers through Qt.
+PrinterSystem& CurrentPrinters();
+PrinterSystem* SetPrinters(PrinterSystem* printers);
+
+}  // namespace platform
