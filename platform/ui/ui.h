@@ -61,4 +61,8 @@ Ui* SetUi(Ui* ui);
 // (MemAvailable of /proc/meminfo), in bytes; 0 when unknown.
 int64_t SystemAvailableMemory();
 
+// Milliseconds of the system's monotonic clock (time since boot), wrapped to
+// 32 bits as a tick count is.
+uint32_t SystemTickCount();
+
 }  // namespace platform
