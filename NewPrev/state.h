@@ -1,0 +1,75 @@
+#pragma once
+// The print library's module-level values: one set per process, shared by
+// every Pagora instance, held by one PrintModule object. Tests start from a
+// clean set with Module().Reset().
+//
+// The groups are plain structs with their initial values written beside the
+// fields, so that adding a value is adding one line.
+
+#include <cstdint>
+#include <string>
+
+#include "NewPrev/store/page_store.h"
+#include "platform/host/variant.h"
+
+namespace newprev {
+
+// Values of the job in progress (or of the last one).
+struct JobValues {
+  int16_t DirectPrint = 0;          // 1: the next Preview prints instead of showing
+  bool PreviewActive = false;       // a job's pages are held (preview shown or pending)
+  bool JobAborted = false;          // the job is abandoned
+  int16_t PrinterOrientation = 1;   // printer orientation: 1 portrait, 2 landscape
+  int16_t FirstPageNumber = 1;      // number of the first stored page
+  int16_t LastPageIndex = 0;        // 0-based index of the page being produced
+  int16_t DecoratedPages = 0;       // pages decorated so far in this job
+};
+
+// The page and the unit conversions of the job. Until a job sets them they
+// hold the values of the layout unit and of a 600 dpi printer (2.4 twips per
+// printer pixel).
+struct PageGeometry {
+  int32_t PagePixelWidth = 0;    // printer page width in layout pixels
+  int32_t PagePixelHeight = 0;   // printer page height in layout pixels
+  double TwipsPerPixel = 14.7;   // twips per layout pixel (printer pixel while printing)
+  double TwipsPerPixelY = 14.7;
+  double PrnScale = 14.7 / 2.4;  // layout pixels -> printer pixels
+  double PenScale = 7.4 / 2.4;   // pen widths -> printer pixels
+};
+
+// Values the replays read and write beside the page store.
+struct ReplayValues {
+  int32_t FrameColor = 0;              // frame colour of the text item being drawn
+  platform::ObjectRef RichTextSource;  // rich text box the rich-text slices format from
+  int32_t RtfNextChar = 0;             // where the last rich-text formatting pass stopped
+  std::u16string BlankLine;            // spaces, drawn clipped to paint opaque rectangles
+};
+
+// Settings of the last-assigned (or read, or loaded) Pagora that the preview
+// window and the printer error report read without a reference to the control.
+struct MirroredSettings {
+  std::u16string PrevBtnCloseTip;
+  platform::Variant PrevPrintTip;
+  bool PrevPrintVisible = true;
+  int32_t PrevBkColor = 0xC0C0C0;
+  std::u16string Err_Mess = u"Printer Operation #";
+};
+
+struct PrintModule {
+  PageStore Store;
+  JobValues Job;
+  PageGeometry Geometry;
+  ReplayValues Replay;
+  MirroredSettings Mirror;
+
+  // Back to the initial set: an empty store and initial values everywhere.
+  void Reset();
+};
+
+// The library's one module object.
+PrintModule& Module();
+
+// The blank line of ReplayValues: three spaces prefixed 201 times (603).
+std::u16string MakeBlankLine();
+
+}  // namespace newprev
