@@ -1,0 +1,169 @@
+#include "NewPrev/job/print_job.h"
+
+#include "NewPrev/control/pagora.h"
+#include "NewPrev/job/interin.h"
+#include "NewPrev/store/print_errors.h"
+#include "platform/host/font.h"
+#include "platform/host/rounding.h"
+#include "platform/host/text.h"
+#include "platform/ui/ui.h"
+
+namespace newprev {
+
+namespace {
+
+// Below this many bytes of available physical memory no further page starts.
+constexpr int64_t kMemoryFloor = 2000;
+
+}  // namespace
+
+PrintJob::PrintJob(Pagora& control, PrintModule& module) : control_(control), module_(module) {}
+
+void PrintJob::Yield() { platform::CurrentUi().Yield(); }
+
+void PrintJob::SetProgress(int32_t page_number) {
+  Interin::Instance().SetStoperCaption(control_.ClickToStop() + u"\n\n" + control_.PagesDef() +
+                                       u" .... " + platform::FormatNumber(page_number) + u"\n");
+}
+
+void PrintJob::FailPage(int32_t error_number) { ReportPrintError(module_, error_number); }
+
+void PrintJob::NewPage() {
+  JobValues& job = module_.Job;
+  // The page about to start is the first one kept: its count shows in black.
+  if (job.LastPageIndex == JobFromPage - 2) Interin::Instance().SetStoperForeColor(0);
+  if (job.LastPageIndex == INT16_MAX) {
+    FailPage(platform::kErrOverflow);
+    return;
+  }
+  ++job.LastPageIndex;
+
+  // Past the last page asked for: the page in progress stays open and the
+  // driver closes it after the walk.
+  const int16_t to_page = control_.ToPage();
+  if (to_page > 0 && job.LastPageIndex + 1 > to_page) {
+    StopRequested = true;
+    --job.LastPageIndex;
+    return;
+  }
+
+  SetProgress(job.LastPageIndex + 1);
+  Yield();
+
+  const int64_t available = platform::CurrentUi().AvailablePhysicalMemory();
+  if (available > 0 && available < kMemoryFloor) {
+    StopRequested = true;
+    --job.LastPageIndex;
+    platform::CurrentUi().MessageBox(u"Not enough Memory for Complete Preview");
+    return;
+  }
+
+  CurrentY = TopMarginPx;
+
+  // The page just finished lies before FromPage: it leaves no trace.
+  if (job.LastPageIndex < JobFromPage) {
+    PageStore& store = module_.Store;
+    const int32_t kept_end = store.PageCount() > 0 ? store.Pages().back().EndItem : 0;
+    store.TruncateItems(kept_end);
+    return;
+  }
+
+  DecoratePage();
+  if (platform::Status closed = module_.Store.ClosePage(); !closed.ok()) {
+    FailPage(closed.number());
+    return;
+  }
+  Interin::Instance().SetStoperForeColor(0);
+}
+
+void PrintJob::DecoratePage() {
+  PageStore& store = module_.Store;
+  const PageGeometry& geo = module_.Geometry;
+  const int16_t align = static_cast<int16_t>(control_.TopFootAlignTxt());
+
+  // The titles' font; a font that cannot be read leaves the font fields 0.
+  const platform::ObjectRef& font = control_.TitlesFont();
+  const bool has_font = font != nullptr;
+  const platform::FontSpec spec = platform::ReadFontSpec(font);
+  int16_t font_index = 0;
+  if (has_font) {
+    if (auto r = store.AddFontName(spec.name); r.ok()) font_index = *r;
+  }
+  auto fill_font = [&](TextItem& t) {
+    if (!has_font) return;
+    t.FontName = font_index;
+    t.Bold = spec.bold;
+    t.Italic = spec.italic;
+    t.Underline = spec.underline;
+    t.Strikethrough = spec.strikethrough;
+    t.FontSize = spec.size;
+    t.Charset = spec.charset;
+  };
+
+  // The white mask over the top strip, so that nothing printed there shows
+  // under the title.
+  {
+    TextItem& mask = store.AppendText();
+    fill_font(mask);
+    mask.Weight = 0;
+    mask.ForeColor = 0xFFFFFF;
+    mask.BackColor = 0xFFFFFF;
+    mask.FrameColor = 0xFFFFFF;
+    mask.CaptionAlign = align;
+    mask.Caption = module_.Replay.BlankLine;
+    mask.Left = 0;
+    mask.Top = 0;
+    mask.Width = platform::RoundToInt32(geo.PagePixelWidth * 14.7);
+    mask.Height = TopMarginPx * 12 - 3;
+    mask.Frame = 0;
+    mask.WordWrap = true;
+    mask.Transparent = false;
+  }
+  {
+    TextItem& title = store.AppendText();
+    fill_font(title);
+    title.Weight = 0;
+    title.ForeColor = 0;
+    title.BackColor = 0xFFFFFF;
+    title.FrameColor = 0xFFFFFF;
+    title.CaptionAlign = align;
+    title.Caption = control_.TopTitle();
+    title.Left = LeftMarginPx + 300;
+    title.Top = 70;
+    title.Width = geo.PagePixelWidth * 13;
+    title.Height = TopMarginPx * 12 - 3;
+    title.Frame = 0;
+    title.WordWrap = true;
+    title.Transparent = false;
+  }
+
+  std::u16string foot;
+  if (control_.PagesNumbers()) {
+    foot = control_.FootTitle() + u" " +
+           platform::FormatNumber(static_cast<int32_t>(JobFromPage) + module_.Job.DecoratedPages);
+  }
+  ++module_.Job.DecoratedPages;
+
+  TextItem& line = store.AppendText();
+  fill_font(line);
+  line.Weight = has_font ? spec.weight : 0;
+  line.ForeColor = 0;
+  line.BackColor = 0xFFFFFF;
+  line.FrameColor = 0xFFFFFF;
+  line.CaptionAlign = align;
+  line.Caption = std::move(foot);
+  line.Left = LeftMarginPx + 200;
+  line.Top = (geo.PagePixelHeight - FootMarginPx) * 15 - 542;
+  line.Width = geo.PagePixelWidth * 13 - 12;
+  line.Height = TopMarginPx * 14 - 170;
+  line.Frame = 0;
+  line.WordWrap = true;
+  line.Transparent = true;
+}
+
+void PrintJob::CloseLastPage() {
+  DecoratePage();
+  if (platform::Status closed = module_.Store.ClosePage(); !closed.ok()) FailPage(closed.number());
+}
+
+}  // namespace newprev

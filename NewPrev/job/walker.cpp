@@ -1,0 +1,464 @@
+#include "NewPrev/job/walker.h"
+
+#include <optional>
+
+#include "NewPrev/control/pagora.h"
+#include "NewPrev/job/interin.h"
+#include "NewPrev/job/print_job.h"
+#include "NewPrev/job/renderer_set.h"
+#include "NewPrev/store/page_store.h"
+#include "platform/device/device_context.h"
+#include "platform/device/printer.h"
+#include "platform/host/rounding.h"
+#include "platform/host/steps.h"
+#include "platform/host/text.h"
+
+namespace newprev {
+
+namespace {
+
+using platform::ControlKind;
+using platform::HostError;
+using platform::MemberKey;
+using platform::ObjectRef;
+using platform::Read;
+using platform::Result;
+using platform::Status;
+
+const MemberKey kActiveForm(u"ActiveForm");
+const MemberKey kAutoShowChildren(u"AutoShowChildren");
+const MemberKey kBackColor(u"BackColor");
+const MemberKey kContainer(u"Container");
+const MemberKey kControls(u"Controls");
+const MemberKey kCount(u"Count");
+const MemberKey kFactor(u"Factor");
+const MemberKey kHeight(u"Height");
+const MemberKey kItem(u"Item");
+const MemberKey kLeft(u"Left");
+const MemberKey kName(u"Name");
+const MemberKey kPicture(u"Picture");
+const MemberKey kRightToLeft(u"RightToLeft");
+const MemberKey kScaleMode(u"ScaleMode");
+const MemberKey kTag(u"Tag");
+const MemberKey kTop(u"Top");
+const MemberKey kVisible(u"Visible");
+const MemberKey kWidth(u"Width");
+const MemberKey kX1(u"X1");
+const MemberKey kX2(u"X2");
+const MemberKey kY1(u"Y1");
+const MemberKey kY2(u"Y2");
+const MemberKey kZoom(u"Zoom");
+
+constexpr int16_t kScaleTwips = 1;
+constexpr double kLayoutTwipsPerPixel = 14.7;
+
+// The controls of a form, in the order of its controls collection.
+Result<std::vector<ObjectRef>> FormControls(const ObjectRef& form) {
+  HOST_ASSIGN_OR_RETURN(ObjectRef controls, Read<ObjectRef>(form, kControls));
+  HOST_ASSIGN_OR_RETURN(int32_t count, Read<int32_t>(controls, kCount));
+  std::vector<ObjectRef> out;
+  out.reserve(static_cast<size_t>(std::max(count, 0)));
+  for (int32_t i = 0; i < count; ++i) {
+    HOST_ASSIGN_OR_RETURN(ObjectRef control, Read<ObjectRef>(controls, kItem, platform::Index(i)));
+    out.push_back(std::move(control));
+  }
+  return out;
+}
+
+bool ControlIsVisible(const ObjectRef& control) {
+  bool visible = false;
+  platform::TryGet(visible, control, kVisible);
+  return visible;
+}
+
+// What the walk changed on the host, put back by the destructor on every way
+// out of the walk: a stop, an abort, an error.
+class HostRestorer {
+ public:
+  explicit HostRestorer(PrintJob& job) : job_(job) {}
+  ~HostRestorer() {
+    if (resize_control_ && saved_zoom_) {
+      platform::IgnoreError(resize_control_->Let(kZoom, *saved_zoom_));
+    }
+    if (extender_ && saved_visible_) {
+      platform::IgnoreError(extender_->Let(kVisible, platform::Variant(*saved_visible_)));
+    }
+    if (job_.HostForm && saved_scale_mode_) {
+      platform::IgnoreError(job_.HostForm->Let(kScaleMode, platform::Variant(*saved_scale_mode_)));
+    }
+    job_.ControlTable.clear();
+    job_.CurrentControl.reset();
+    Interin::Instance().Finito();
+  }
+
+  void SaveVisible(ObjectRef extender, bool visible) {
+    extender_ = std::move(extender);
+    saved_visible_ = visible;
+  }
+  void SaveScaleMode(int16_t mode) { saved_scale_mode_ = mode; }
+  void SaveZoom(ObjectRef resize_control, platform::Variant zoom) {
+    resize_control_ = std::move(resize_control);
+    saved_zoom_ = std::move(zoom);
+  }
+
+ private:
+  PrintJob& job_;
+  ObjectRef extender_;
+  std::optional<bool> saved_visible_;
+  std::optional<int16_t> saved_scale_mode_;
+  ObjectRef resize_control_;
+  std::optional<platform::Variant> saved_zoom_;
+};
+
+// Steps 1 to 17: the job's geometry, the host form in twips, the progress
+// window. The first error ends the walk (the restorer puts the form back).
+Status Prepare(PrintJob& job, HostRestorer& restorer) {
+  Pagora& control = job.control();
+  PrintModule& module = job.module();
+  platform::ControlSite* site = control.site();
+  if (site == nullptr) return HostError::Of(platform::kErrNoObject);
+
+  ObjectRef extender = site->Extender();
+  HOST_ASSIGN_OR_RETURN(bool visible, Read<bool>(extender, kVisible));
+  restorer.SaveVisible(extender, visible);
+  job.SavedVisible = visible;
+  job.CurrentIndex = 0;
+
+  job.JobFromPage = control.FromPage();
+  module.Job.FirstPageNumber = control.FromPage();
+
+  platform::PrinterDevice* printer = platform::CurrentPrinters().Current();
+  if (printer == nullptr) return HostError::Of(platform::kErrPrinter);
+  module.Geometry.TwipsPerPixelY = kLayoutTwipsPerPixel;
+  HOST_ASSIGN_OR_RETURN(double twips_per_pixel_x, printer->TwipsPerPixelX());
+  module.Geometry.PrnScale = kLayoutTwipsPerPixel / twips_per_pixel_x;
+
+  job.ColorOutput = control.Color() == Chromos::v_Color ? 2 : 0;
+  if (control.PrViewMonochrome()) job.ColorOutput = 0;
+  if (auto mode = printer->ColorMode(); mode.ok() && *mode == 0) job.ColorOutput = 0;
+
+  module.Geometry.PenScale = 7.4 / twips_per_pixel_x;
+  HOST_ASSIGN_OR_RETURN(int32_t paper_width, printer->Width());
+  HOST_ASSIGN_OR_RETURN(int32_t paper_height, printer->Height());
+  job.PaperWidthRatio = paper_width / 11908.0;
+
+  module.Job.DecoratedPages = 0;
+  module.Job.LastPageIndex = 0;
+  job.ParentIsMdi = false;
+  ObjectRef parent = site->ParentForm();
+  if (!parent) return HostError::Of(platform::kErrNoObject);
+  // Only a multiple-document parent form answers AutoShowChildren.
+  job.ParentIsMdi = parent->Get(kAutoShowChildren).ok();
+
+  if (job.ParentIsMdi) {
+    HOST_ASSIGN_OR_RETURN(job.HostForm, Read<ObjectRef>(parent, kActiveForm));
+    if (!job.HostForm) return HostError::Of(platform::kErrNoObject);
+  } else {
+    job.HostForm = parent;
+  }
+
+  HOST_ASSIGN_OR_RETURN(int16_t scale_mode, Read<int16_t>(job.HostForm, kScaleMode));
+  job.SavedScaleMode = scale_mode;
+  restorer.SaveScaleMode(scale_mode);
+  HOST_TRY(job.HostForm->Let(kScaleMode, platform::Variant(kScaleTwips)));
+
+  job.ControlTable.clear();
+
+  ShowProgressWindow(job);
+
+  job.CurrentY = job.TopMarginPx;
+
+  module.Geometry.TwipsPerPixel = kLayoutTwipsPerPixel;
+  HOST_ASSIGN_OR_RETURN(module.Geometry.PagePixelHeight,
+                        platform::ToInt32(paper_height / kLayoutTwipsPerPixel));
+  HOST_ASSIGN_OR_RETURN(module.Geometry.PagePixelWidth,
+                        platform::ToInt32(paper_width / kLayoutTwipsPerPixel));
+
+  HOST_ASSIGN_OR_RETURN(job.RightOffsetTw,
+                        platform::ToInt32(job.RightOffsetTw * module.Geometry.TwipsPerPixel));
+
+  Interin& progress = Interin::Instance();
+  progress.SetStoperForeColor(job.JobFromPage >= 2 ? 0xFFFFFF : 0);
+  progress.SetStoperCaption(control.ClickToStop() + u"\n\n" + control.PagesDef() +
+                            u" .... 1\n");
+  job.Yield();
+
+  job.PageReserve =
+      control.Orientation() == Orenti::Landscape
+          ? 0
+          : platform::RoundToInt32(static_cast<double>(module.Geometry.PagePixelHeight) / 63);
+  return Status::Ok();
+}
+
+// Step 18: a resize control shows the form at its designed zoom for the job,
+// and the print scale is divided by its factor.
+Status NeutraliseResizeControl(PrintJob& job, const std::vector<ObjectRef>& controls,
+                               HostRestorer& restorer) {
+  for (const ObjectRef& c : controls) {
+    job.Yield();
+    if (!c || c->TypeName() != u"Fitora") continue;
+    HOST_ASSIGN_OR_RETURN(platform::Variant zoom, c->Get(kZoom));
+    HOST_ASSIGN_OR_RETURN(double zoom_value, zoom.ToDouble());
+    if (zoom_value != 100) {
+      HOST_TRY(c->Let(kZoom, platform::Variant(int16_t{100})));
+      restorer.SaveZoom(c, zoom);
+    }
+    HOST_ASSIGN_OR_RETURN(double factor, Read<double>(c, kFactor));
+    if (factor == 0) return HostError::Of(11);  // division by zero
+    job.ZoomFactor = job.ZoomFactor / factor;
+    break;
+  }
+  return Status::Ok();
+}
+
+bool IsGridKind(PrintKind k) { return k == PrintKind::FlexGrid || k == PrintKind::DataGrid; }
+
+// Steps 19 to 26 for one control: whether it prints, and its entry. An error
+// while examining it skips the control.
+Result<std::optional<ControlEntry>> ExamineControl(PrintJob& job, const ObjectRef& c,
+                                                   const std::u16string& form_name) {
+  std::optional<ControlEntry> none;
+  HOST_ASSIGN_OR_RETURN(std::u16string tag, Read<std::u16string>(c, kTag));
+  if (tag == u"noprint") return none;
+  job.CurrentControl = c;
+  if (!ControlIsVisible(c)) return none;
+
+  const PrintKind kind = ClassifyControl(*c);
+  if (kind == PrintKind::Image || kind == PrintKind::PictureBox) {
+    HOST_ASSIGN_OR_RETURN(ObjectRef picture, Read<ObjectRef>(c, kPicture));
+    int32_t handle = 0;
+    if (picture) {
+      HOST_ASSIGN_OR_RETURN(handle, Read<int32_t>(picture, platform::DefaultMember()));
+    }
+    if (handle == 0) return none;
+  }
+  const std::u16string type = c->TypeName();
+  if (type == u"CommonDialog" || type == u"ImageList") return none;
+  if (kind == PrintKind::None) return none;
+
+  const bool is_line = kind == PrintKind::Line;
+  if (!is_line) {
+    HOST_ASSIGN_OR_RETURN(int32_t left, Read<int32_t>(c, kLeft));
+    if (left < -555) return none;
+  }
+
+  // Offsets of the containers between the control and the form.
+  int32_t container_left = 0;
+  int32_t container_top = 0;
+  HOST_ASSIGN_OR_RETURN(ObjectRef container, Read<ObjectRef>(c, kContainer));
+  bool first = true;
+  while (container) {
+    HOST_ASSIGN_OR_RETURN(std::u16string name, Read<std::u16string>(container, kName));
+    if (name == form_name) break;
+    if (first) {
+      HOST_ASSIGN_OR_RETURN(bool container_visible, Read<bool>(container, kVisible));
+      if (!container_visible) return none;
+      first = false;
+    }
+    HOST_ASSIGN_OR_RETURN(std::u16string container_tag, Read<std::u16string>(container, kTag));
+    if (container_tag == u"noprint") return none;
+    HOST_ASSIGN_OR_RETURN(int32_t l, Read<int32_t>(container, kLeft));
+    HOST_ASSIGN_OR_RETURN(int32_t t, Read<int32_t>(container, kTop));
+    container_left += l;
+    container_top += t;
+    HOST_ASSIGN_OR_RETURN(container, Read<ObjectRef>(container, kContainer));
+  }
+
+  ControlEntry e;
+  e.Control = c;
+  HOST_ASSIGN_OR_RETURN(e.ControlName, Read<std::u16string>(c, kName));
+  double left_base = 0;
+  if (is_line) {
+    HOST_ASSIGN_OR_RETURN(int32_t y1, Read<int32_t>(c, kY1));
+    HOST_ASSIGN_OR_RETURN(int32_t y2, Read<int32_t>(c, kY2));
+    HOST_ASSIGN_OR_RETURN(int32_t x2, Read<int32_t>(c, kX2));
+    e.AbsTop = std::min(y1, y2) + container_top;
+    e.Extent = -(std::max(y1, y2) + container_top);
+    e.RightEdge = x2;
+    left_base = container_left;
+  } else {
+    HOST_ASSIGN_OR_RETURN(int32_t top, Read<int32_t>(c, kTop));
+    HOST_ASSIGN_OR_RETURN(int32_t left, Read<int32_t>(c, kLeft));
+    HOST_ASSIGN_OR_RETURN(int32_t width, Read<int32_t>(c, kWidth));
+    e.AbsTop = top + container_top;
+    left_base = static_cast<double>(left) + container_left;
+    e.RightEdge = width;
+    const bool list_view_extent = kind == PrintKind::ListView && !job.control().SideBySide();
+    if (IsGridKind(kind) || list_view_extent) {
+      HOST_ASSIGN_OR_RETURN(e.Extent, Read<int32_t>(c, kHeight));
+    } else if (kind == PrintKind::Shape) {
+      HOST_ASSIGN_OR_RETURN(int32_t height, Read<int32_t>(c, kHeight));
+      e.Extent = -height;
+    }
+  }
+  HOST_ASSIGN_OR_RETURN(e.AbsLeft, platform::ToInt32(left_base + job.RightOffsetTw));
+  return std::optional<ControlEntry>(std::move(e));
+}
+
+// Step 27: insertion that keeps the table ordered by AbsTop, stable for equal
+// tops.
+void InsertOrdered(std::vector<ControlEntry>& table, ControlEntry e) {
+  auto it = table.end();
+  while (it != table.begin() && std::prev(it)->AbsTop > e.AbsTop) --it;
+  table.insert(it, std::move(e));
+}
+
+// Step 28: the vertical gap before each control.
+void ComputeGaps(PrintJob& job) {
+  auto& table = job.ControlTable;
+  if (table.empty()) return;
+  table[0].TopGap = table[0].AbsTop;
+  const bool side_by_side = job.control().SideBySide();
+  for (size_t i = 1; i < table.size(); ++i) {
+    ControlEntry& e = table[i];
+    const ControlEntry& above = table[i - 1];
+    e.TopGap = 0;
+    if (!side_by_side && IsFlowingGridType(above.Control->TypeName())) {
+      int32_t above_height = 0;
+      platform::TryGet(above_height, above.Control, kHeight);
+      if (e.AbsTop < above.AbsTop + above_height) {
+        // Beside the grid: keeps its distance from the grid's top.
+        if (ClassifyControl(*e.Control) != PrintKind::Line) e.TopGap = e.AbsTop - above.AbsTop;
+      }
+      // Below the grid: placed straight after the grid's printout.
+    } else {
+      e.TopGap = e.AbsTop - above.AbsTop;
+    }
+  }
+}
+
+// The renderer slot for a control, in the order the dispatch rows are tested.
+struct Dispatch {
+  Renderer renderer = nullptr;
+  bool abort_check_after = false;
+  bool rich_text = false;
+};
+
+Dispatch DispatchFor(PrintKind kind, const std::u16string& type, const RendererSet& set) {
+  switch (kind) {
+    case PrintKind::TextBox:
+    case PrintKind::Label:
+    case PrintKind::ComboBox:
+    case PrintKind::MaskedEdit:
+      return {set.PrintTextControl, true, false};
+    case PrintKind::FileListBox:
+      return {set.PrintFileList, true, false};
+    case PrintKind::Line:
+      return {set.PrintLine, true, false};
+    case PrintKind::CheckBox:
+    case PrintKind::OptionButton:
+      return {set.PrintCheckOption, true, false};
+    case PrintKind::ListView:
+      return {set.PrintListView, false, false};
+    case PrintKind::PictureBox:
+    case PrintKind::Image:
+    case PrintKind::Chart:
+      return {set.PrintPicture, false, false};
+    case PrintKind::Shape:
+      return {set.PrintShape, false, false};
+    case PrintKind::ListBox:
+      return {set.PrintListBox, false, false};
+    case PrintKind::FlexGrid:
+      if (type == u"VSFlex" || type == u"MSFlexGrid" || type == u"MSHFlexGrid" ||
+          type == u"vsFlexGrid" || type == u"VSFlexGrid") {
+        return {set.PrintFlexGrid, false, false};
+      }
+      return {};
+    case PrintKind::DataGrid:
+      return {set.PrintDataGrid, false, false};
+    case PrintKind::RichText:
+      return {set.PrintRichText, false, true};
+    case PrintKind::None:
+      return {};
+  }
+  return {};
+}
+
+// A rich text box whose background is a system colour is printed with the
+// colour it stands for, and gets its own value back afterwards.
+void RenderRichText(PrintJob& job, Renderer renderer) {
+  const ObjectRef& box = job.CurrentControl;
+  platform::Variant back;
+  bool swapped = false;
+  if (auto r = box->Get(kBackColor); r.ok()) {
+    back = *r;
+    auto value = back.ToLong();
+    if (value.ok() && *value < 0) {
+      const auto resolved = static_cast<int32_t>(platform::SysColor(SysColorIndex(*value)));
+      swapped = box->Let(kBackColor, platform::Variant(resolved)).ok();
+    }
+  }
+  renderer(job);
+  if (swapped) platform::IgnoreError(box->Let(kBackColor, back));
+}
+
+}  // namespace
+
+PrintKind ClassifyControl(platform::HostObject& c) {
+  if (c.Implements(ControlKind::TextBox)) return PrintKind::TextBox;
+  if (c.Implements(ControlKind::Label)) return PrintKind::Label;
+  if (c.Implements(ControlKind::ComboBox)) return PrintKind::ComboBox;
+  if (c.Implements(ControlKind::CheckBox)) return PrintKind::CheckBox;
+  if (c.Implements(ControlKind::OptionButton)) return PrintKind::OptionButton;
+  if (c.Implements(ControlKind::ListBox)) return PrintKind::ListBox;
+  if (c.Implements(ControlKind::FileListBox)) return PrintKind::FileListBox;
+  if (c.Implements(ControlKind::Line)) return PrintKind::Line;
+  if (c.Implements(ControlKind::Shape)) return PrintKind::Shape;
+  if (c.Implements(ControlKind::Image)) return PrintKind::Image;
+  if (c.Implements(ControlKind::PictureBox)) return PrintKind::PictureBox;
+  const std::u16string type = c.TypeName();
+  if (type == u"MaskEdBox") return PrintKind::MaskedEdit;
+  if (type == u"MSChart") return PrintKind::Chart;
+  if (type == u"RichTextBox") return PrintKind::RichText;
+  if (type == u"ListView") return PrintKind::ListView;
+  if (type == u"DBGrid" || type == u"DataGrid" || type == u"TDBGrid") return PrintKind::DataGrid;
+  if (platform::MatchesPattern(type, u"*FlexGrid") || type == u"VSFlex") return PrintKind::FlexGrid;
+  return PrintKind::None;
+}
+
+bool IsFlowingGridType(const std::u16string& type) {
+  return type == u"DataGrid" || type == u"ListView" || type == u"DBGrid" || type == u"TDBGrid" ||
+         platform::MatchesPattern(type, u"*FlexGrid");
+}
+
+void PrintFormControls(PrintJob& job) {
+  HostRestorer restorer(job);
+  if (!Prepare(job, restorer).ok()) return;
+
+  auto controls = FormControls(job.HostForm);
+  if (!controls.ok()) return;
+  if (!NeutraliseResizeControl(job, *controls, restorer).ok()) return;
+
+  std::u16string form_name;
+  if (!platform::TryGet(form_name, job.HostForm, kName)) return;
+  job.ControlTable.reserve(controls->size() + 1);
+  for (const ObjectRef& c : *controls) {
+    job.Yield();
+    if (!c) continue;
+    auto entry = ExamineControl(job, c, form_name);
+    if (entry.ok() && entry->has_value()) InsertOrdered(job.ControlTable, std::move(**entry));
+  }
+  job.CurrentControl.reset();
+
+  ComputeGaps(job);
+
+  const RendererSet& set = ActiveRenderers();
+  for (size_t i = 0; i < job.ControlTable.size(); ++i) {
+    // An abandoned or stopped job leaves the dispatch; the restorer puts the
+    // host form back either way.
+    if (job.JobAborted() || job.StopRequested) return;
+    const ControlEntry& e = job.ControlTable[i];
+    const Dispatch d = DispatchFor(ClassifyControl(*e.Control), e.Control->TypeName(), set);
+    if (d.renderer == nullptr) continue;
+    job.CurrentControl = e.Control;
+    job.CurrentIndex = static_cast<int16_t>(i);
+    if (d.rich_text) {
+      RenderRichText(job, d.renderer);
+    } else {
+      d.renderer(job);
+    }
+    if (d.abort_check_after && job.JobAborted()) return;
+  }
+}
+
+}  // namespace newprev

@@ -1,0 +1,50 @@
+#pragma once
+// The walker of a print job: collects the host form's printable controls in
+// top-to-bottom order with the gaps between them and hands each to the
+// renderer for its kind. Whatever it changes on the host form (scale mode, a
+// resize control's zoom, the print control's visibility) is put back on
+// every way out.
+
+#include <string>
+
+#include "platform/host/host_object.h"
+
+namespace newprev {
+
+class PrintJob;
+
+// The kinds of control the walker recognises.
+enum class PrintKind {
+  None,
+  TextBox,
+  Label,
+  ComboBox,
+  CheckBox,
+  OptionButton,
+  ListBox,
+  FileListBox,
+  Line,
+  Shape,
+  Image,
+  PictureBox,
+  MaskedEdit,
+  Chart,
+  RichText,
+  ListView,
+  DataGrid,
+  FlexGrid,  // any type name ending in "FlexGrid" (collected; printed when it is a known grid)
+};
+
+// The kind of a control, by its built-in interface or its type name.
+PrintKind ClassifyControl(platform::HostObject& control);
+
+// Whether a type name is one of the grids and list views after which the
+// next control flows below the printout (the gap rule).
+bool IsFlowingGridType(const std::u16string& type_name);
+
+void PrintFormControls(PrintJob& job);
+
+// The progress window placed over the host form, with its stop button.
+void ShowProgressWindow(PrintJob& job);
+
+}  // namespace newprev
