@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host/error.h"
@@ -73,6 +74,16 @@ class PrinterDevice {
   virtual Status KillDoc() = 0;
   // Whether a document is open.
   virtual bool DocumentOpen() const = 0;
+  // Prints text through the printer object at the device context's current
+  // position, without a background: opens the document (and its first page)
+  // when none is open, as printing the first text does. Starts no new page.
+  virtual Status Print(std::u16string_view text);
+
+  // The file a printer that writes files (the PDF printer, a system printer
+  // set to print to a file) writes its next document to. Printers that cannot
+  // write files answer an empty name and refuse a new one with error 5.
+  virtual std::u16string OutputFile() const { return {}; }
+  virtual Status SetOutputFile(std::u16string_view path) { return HostError::Of(kErrInvalidCall); }
 
   virtual std::u16string DeviceName() const = 0;
   virtual std::u16string DriverName() const = 0;

@@ -1,0 +1,111 @@
+#include "platform/device/device_context.h"
+
+#include <cstdlib>
+
+#include "platform/device/text_metrics.h"
+
+namespace platform {
+
+Pen Pen::FromStyle(int32_t style, int32_t width, Color color) {
+  if (style < 0 || style > 6 || style == static_cast<int32_t>(PenStyle::Null)) return NullPen();
+  return Pen{static_cast<PenStyle>(style), width, color};
+}
+
+bool HatchCovers(HatchStyle hatch, int32_t x, int32_t y) {
+  // Euclidean remainders, so the pattern continues left of and above the origin.
+  auto mod8 = [](int32_t v) { return ((v % 8) + 8) % 8; };
+  const bool row = mod8(y) == 0;
+  const bool column = mod8(x) == 0;
+  const bool falling = mod8(x - y) == 0;
+  const bool rising = mod8(x + y) == 7;
+  switch (hatch) {
+    case HatchStyle::Horizontal:
+      return row;
+    case HatchStyle::Vertical:
+      return column;
+    case HatchStyle::ForwardDiagonal:
+      return falling;
+    case HatchStyle::BackwardDiagonal:
+      return rising;
+    case HatchStyle::Cross:
+      return row || column;
+    case HatchStyle::DiagonalCross:
+      return falling || rising;
+  }
+  return false;
+}
+
+Font Font::FromSpec(const FontSpec& spec, int dpi) {
+  Font f;
+  f.height = -TextMetrics::PixelHeight(spec.size, dpi);
+  f.weight = spec.weight > 0 ? spec.weight : 400;
+  if (spec.bold && f.weight < 700) f.weight = 700;
+  if (!spec.bold && f.weight > 550) f.weight = 400;
+  f.italic = spec.italic;
+  f.underline = spec.underline;
+  f.strike_out = spec.strikethrough;
+  f.charset = spec.charset;
+  f.face = spec.name;
+  return f;
+}
+
+FontSpec Font::ToSpec(int dpi) const {
+  FontSpec spec;
+  spec.name = face;
+  const int32_t pixels = height != 0 ? std::abs(height) : TextMetrics::PixelHeight(8.25f, dpi);
+  spec.size = dpi > 0 ? static_cast<float>(pixels * 72.0 / dpi) : 8.25f;
+  spec.weight = static_cast<int16_t>(weight);
+  spec.bold = weight > 550;
+  spec.italic = italic;
+  spec.underline = underline;
+  spec.strikethrough = strike_out;
+  spec.charset = charset;
+  return spec;
+}
+
+Color SysColor(int32_t index) {
+  // The classic default scheme ("Windows Standard"), as 0x00BBGGRR.
+  static constexpr Color kTable[] = {
+      0xC0C0C0,  // 0 scroll bar
+      0x808000,  // 1 desktop (teal)
+      0x800000,  // 2 active caption (navy)
+      0x808080,  // 3 inactive caption
+      0xC0C0C0,  // 4 menu
+      0xFFFFFF,  // 5 window
+      0x000000,  // 6 window frame
+      0x000000,  // 7 menu text
+      0x000000,  // 8 window text
+      0xFFFFFF,  // 9 caption text
+      0xC0C0C0,  // 10 active border
+      0xC0C0C0,  // 11 inactive border
+      0x808080,  // 12 application workspace
+      0x800000,  // 13 highlight (navy)
+      0xFFFFFF,  // 14 highlight text
+      0xC0C0C0,  // 15 button face
+      0x808080,  // 16 button shadow
+      0x808080,  // 17 grey text
+      0x000000,  // 18 button text
+      0xC0C0C0,  // 19 inactive caption text
+      0xFFFFFF,  // 20 button highlight
+      0x000000,  // 21 3-D dark shadow
+      0xC0C0C0,  // 22 3-D light
+      0x000000,  // 23 tooltip text
+      0xE1FFFF,  // 24 tooltip background (pale yellow)
+  };
+  if (index < 0 || index >= static_cast<int32_t>(std::size(kTable))) return 0;
+  return kTable[index];
+}
+
+int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
+  if (c == 0) return -1;
+  const int64_t product = static_cast<int64_t>(a) * b;
+  const bool negative = (product < 0) != (c < 0);
+  const uint64_t magnitude = static_cast<uint64_t>(product < 0 ? -product : product);
+  const uint64_t divisor = static_cast<uint64_t>(c < 0 ? -static_cast<int64_t>(c) : c);
+  // Half away from zero: add half the divisor to the magnitude.
+  const uint64_t q = (magnitude + divisor / 2) / divisor;
+  if (q > static_cast<uint64_t>(INT32_MAX) + (negative ? 1 : 0)) return -1;
+  return negative ? static_cast<int32_t>(-static_cast<int64_t>(q)) : static_cast<int32_t>(q);
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// Line layout of DrawText, shared by every device so that each one breaks
+// and places text the same way given its own measurements.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/device/device_context.h"
+
+namespace platform {
+
+struct PlacedLine {
+  std::u16string text;
+  int32_t x = 0;  // top left of the line
+  int32_t y = 0;
+  int32_t width = 0;
+};
+
+struct TextPlacement {
+  std::vector<PlacedLine> lines;
+  int32_t height = 0;     // lines x line height
+  int32_t max_width = 0;  // the widest line
+};
+
+// Lays `text` out in `rect` by a kDt* format. Line ends (CR LF, LF, CR) start
+// new lines unless kDtSingleLine; kDtWordBreak breaks lines at spaces where the
+// next word would pass the right edge (a word wider than the rectangle stays
+// whole on its own line); kDtExpandTabs expands tabs to stops of eight
+// characters; without kDtNoPrefix "&x" shows as "x" and "&&" as "&".
+// Horizontal alignment per line; kDtVCenter and kDtBottom apply to a single
+// line. `measure` answers a line's width, `line_height` the height of a line.
+TextPlacement PlaceText(std::u16string_view text, const Rect& rect, uint32_t format,
+                        const std::function<int32_t(std::u16string_view)>& measure,
+                        int32_t line_height);
+
+}  // namespace platform

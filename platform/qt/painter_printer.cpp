@@ -1,0 +1,172 @@
+#include "platform/qt/painter_printer.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+
+#include "platform/device/paper.h"
+#include "platform/host/rounding.h"
+#include "platform/host/steps.h"
+#include "platform/qt/application.h"
+
+namespace platform::qt {
+
+namespace {
+
+QPageSize::PageSizeId PageId(int16_t paper) {
+  switch (paper) {
+    case kPaperLetter:
+      return QPageSize::Letter;
+    case kPaperLegal:
+      return QPageSize::Legal;
+    case kPaperA3:
+      return QPageSize::A3;
+    case kPaperA5:
+      return QPageSize::A5;
+    default:
+      return QPageSize::A4;
+  }
+}
+
+}  // namespace
+
+PainterPrinter::PainterPrinter() = default;
+
+PainterPrinter::~PainterPrinter() {
+  // A document left open is completed rather than lost.
+  if (dc_ != nullptr) CloseDocument(false);
+}
+
+QPageLayout PainterPrinter::Layout() const {
+  const PaperTwips twips = *PaperSizeTwips(paper_);
+  const QPageSize size(QSizeF(twips.width / 20.0, twips.height / 20.0), QPageSize::Point,
+                       QString(), QPageSize::FuzzyMatch);
+  const QPageSize exact = size.id() == PageId(paper_) ? QPageSize(PageId(paper_)) : size;
+  return QPageLayout(exact,
+                     orientation_ == kOrientationLandscape ? QPageLayout::Landscape
+                                                           : QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+Result<int32_t> PainterPrinter::Width() {
+  const PaperTwips p = *PaperSizeTwips(paper_);
+  return orientation_ == kOrientationLandscape ? p.height : p.width;
+}
+
+Result<int32_t> PainterPrinter::Height() {
+  const PaperTwips p = *PaperSizeTwips(paper_);
+  return orientation_ == kOrientationLandscape ? p.width : p.height;
+}
+
+Result<double> PainterPrinter::TwipsPerPixelX() { return 1440.0 / dpi_; }
+Result<double> PainterPrinter::TwipsPerPixelY() { return 1440.0 / dpi_; }
+
+Status PainterPrinter::SetOrientation(int16_t orientation) {
+  if (orientation != kOrientationPortrait && orientation != kOrientationLandscape) {
+    return HostError::Of(kErrInvalidValue);
+  }
+  orientation_ = orientation;
+  return Status::Ok();
+}
+
+Status PainterPrinter::SetColorMode(int16_t mode) {
+  if (mode < 0 || mode > kColorModeColor) return HostError::Of(kErrInvalidValue);
+  color_mode_ = mode == kColorModeColor ? kColorModeColor : kColorModeMonochrome;
+  if (dc_) dc_->set_grayscale(color_mode_ != kColorModeColor);
+  return Status::Ok();
+}
+
+Status PainterPrinter::SetCopies(int16_t copies) {
+  if (copies < 1) return HostError::Of(kErrInvalidValue);
+  copies_ = copies;
+  return Status::Ok();
+}
+
+Status PainterPrinter::SetDuplex(int16_t duplex) {
+  if (duplex < kDuplexSimplex || duplex > kDuplexVertical) return HostError::Of(kErrInvalidValue);
+  duplex_ = duplex;
+  return Status::Ok();
+}
+
+Status PainterPrinter::SetPaperSize(int16_t paper) {
+  if (!PaperSizeTwips(paper)) return HostError::Of(kErrInvalidValue);
+  paper_ = paper;
+  return Status::Ok();
+}
+
+Status PainterPrinter::SetPrintQuality(int16_t quality) {
+  const auto dpi = QualityDpi(quality);
+  if (!dpi) return HostError::Of(kErrInvalidValue);
+  if (dc_ != nullptr && *dpi != dpi_) {
+    // The resolution of an open document cannot change under its pages.
+    return HostError::Of(kErrPrinter, u"The print quality cannot change during a document");
+  }
+  quality_ = quality;
+  dpi_ = *dpi;
+  return Status::Ok();
+}
+
+Status PainterPrinter::SetFont(const FontSpec& font) {
+  font_ = font;
+  if (dc_) dc_->SelectFont(platform::Font::FromSpec(font_, dpi_));
+  return Status::Ok();
+}
+
+Status PainterPrinter::OpenDocument() {
+  if (dc_ != nullptr) return Status::Ok();
+  EnsureApplication();
+  std::u16string error;
+  device_ = BeginDevice(error);
+  if (device_ == nullptr) return HostError::Of(kErrPrinter, error);
+  painter_ = std::make_unique<QPainter>();
+  if (!painter_->begin(device_)) {
+    painter_.reset();
+    EndDevice(true);
+    device_ = nullptr;
+    return HostError::Of(kErrPrinter, u"The printer document cannot be started");
+  }
+  dc_ = std::make_unique<QtDeviceContext>(dpi_, dpi_, device_->width(), device_->height());
+  dc_->Attach(painter_.get(), false);
+  dc_->set_grayscale(color_mode_ != kColorModeColor);
+  dc_->SelectFont(platform::Font::FromSpec(font_, dpi_));
+  pages_ = 1;
+  return Status::Ok();
+}
+
+void PainterPrinter::CloseDocument(bool cancelled) {
+  dc_->Attach(nullptr, false);
+  painter_->end();
+  painter_.reset();
+  dc_.reset();
+  EndDevice(cancelled);
+  device_ = nullptr;
+}
+
+Result<DeviceContext*> PainterPrinter::Dc() {
+  HOST_TRY(OpenDocument());
+  return static_cast<DeviceContext*>(dc_.get());
+}
+
+Status PainterPrinter::NewPage() {
+  if (dc_ == nullptr) {
+    // The first page of a fresh document is left blank, as on paper.
+    HOST_TRY(OpenDocument());
+  }
+  device_->setPageLayout(Layout());
+  if (!device_->newPage()) return HostError::Of(kErrPrinter, u"A new page cannot be started");
+  ++pages_;
+  return Status::Ok();
+}
+
+Status PainterPrinter::EndDoc() {
+  if (dc_ == nullptr) return Status::Ok();
+  CloseDocument(false);
+  return Status::Ok();
+}
+
+Status PainterPrinter::KillDoc() {
+  if (dc_ == nullptr) return Status::Ok();
+  CloseDocument(true);
+  return Status::Ok();
+}
+
+}  // namespace platform::qt

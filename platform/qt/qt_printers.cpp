@@ -1,0 +1,195 @@
+// The embedded PDF printer (QPdfWriter) and the system printers (QPrinter on
+// the CUPS destinations), and the default printer system holding them.
+
+#include "platform/qt/qt_printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <vector>
+
+#include "platform/host/text.h"
+#include "platform/qt/application.h"
+#include "platform/qt/painter_printer.h"
+
+namespace platform::qt {
+
+namespace {
+
+QString ToQString(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string FromQString(const QString& s) {
+  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()),
+                        static_cast<size_t>(s.size()));
+}
+
+std::u16string DefaultPdfFile() {
+  return FromQString(QDir::current().absoluteFilePath(QStringLiteral("pagora.pdf")));
+}
+
+class PdfPrinter : public PainterPrinter {
+ public:
+  explicit PdfPrinter(std::u16string output_file)
+      : output_file_(output_file.empty() ? DefaultPdfFile() : std::move(output_file)) {}
+  ~PdfPrinter() override {
+    if (DocumentOpen()) EndDoc();
+  }
+
+  std::u16string DeviceName() const override { return kPdfPrinterName; }
+  std::u16string DriverName() const override { return u"PDF"; }
+  std::u16string Port() const override { return output_file_; }
+  std::u16string OutputFile() const override { return output_file_; }
+  Status SetOutputFile(std::u16string_view path) override {
+    if (path.empty()) return HostError::Of(kErrInvalidValue);
+    // The open document keeps its file; the next one goes to the new file.
+    output_file_ = std::u16string(path);
+    return Status::Ok();
+  }
+
+ protected:
+  QPagedPaintDevice* BeginDevice(std::u16string& error) override {
+    document_file_ = output_file_;
+    writer_ = std::make_unique<QPdfWriter>(ToQString(document_file_));
+    writer_->setCreator(QStringLiteral("Pagora"));
+    writer_->setResolution(dpi());
+    writer_->setPageLayout(Layout());
+    return writer_.get();
+  }
+  void EndDevice(bool cancelled) override {
+    writer_.reset();  // flushes and closes the file
+    if (cancelled) QFile::remove(ToQString(document_file_));
+  }
+
+ private:
+  std::u16string output_file_;
+  std::u16string document_file_;
+  std::unique_ptr<QPdfWriter> writer_;
+};
+
+class SystemPrinter : public PainterPrinter {
+ public:
+  explicit SystemPrinter(const QPrinterInfo& info) : info_(info) {
+    const auto duplex = info.defaultDuplexMode();
+    if (duplex == QPrinter::DuplexLongSide) SetDuplex(kDuplexVertical);
+    if (duplex == QPrinter::DuplexShortSide) SetDuplex(kDuplexHorizontal);
+    const auto page = info.defaultPageSize().id();
+    if (page == QPageSize::Letter) SetPaperSize(kPaperLetter);
+    if (page == QPageSize::Legal) SetPaperSize(kPaperLegal);
+    if (page == QPageSize::A3) SetPaperSize(kPaperA3);
+    if (page == QPageSize::A5) SetPaperSize(kPaperA5);
+  }
+  ~SystemPrinter() override {
+    if (DocumentOpen()) EndDoc();
+  }
+
+  std::u16string DeviceName() const override { return FromQString(info_.printerName()); }
+  std::u16string DriverName() const override { return FromQString(info_.makeAndModel()); }
+  std::u16string Port() const override {
+    return output_file_.empty() ? FromQString(info_.location()) : output_file_;
+  }
+  std::u16string OutputFile() const override { return output_file_; }
+  Status SetOutputFile(std::u16string_view path) override {
+    output_file_ = std::u16string(path);  // empty: print to the destination again
+    return Status::Ok();
+  }
+
+ protected:
+  QPagedPaintDevice* BeginDevice(std::u16string& error) override {
+    printer_ = std::make_unique<QPrinter>(info_, QPrinter::HighResolution);
+    if (!printer_->isValid()) {
+      error = u"The printer " + DeviceName() + u" is not available";
+      printer_.reset();
+      return nullptr;
+    }
+    printer_->setFullPage(true);
+    printer_->setResolution(dpi());
+    printer_->setPageLayout(Layout());
+    printer_->setCopyCount(Copies().value_or(1));
+    const int16_t duplex = Duplex().value_or(kDuplexSimplex);
+    printer_->setDuplex(duplex == kDuplexVertical     ? QPrinter::DuplexLongSide
+                        : duplex == kDuplexHorizontal ? QPrinter::DuplexShortSide
+                                                      : QPrinter::DuplexNone);
+    printer_->setColorMode(ColorMode().value_or(kColorModeColor) == kColorModeColor
+                               ? QPrinter::Color
+                               : QPrinter::GrayScale);
+    if (!output_file_.empty()) printer_->setOutputFileName(ToQString(output_file_));
+    return printer_.get();
+  }
+  void EndDevice(bool cancelled) override {
+    if (cancelled && printer_) printer_->abort();
+    printer_.reset();
+  }
+
+ private:
+  QPrinterInfo info_;
+  std::u16string output_file_;
+  std::unique_ptr<QPrinter> printer_;
+};
+
+class QtPrinterSystem : public PrinterSystem {
+ public:
+  QtPrinterSystem() : pdf_(std::u16string()) { current_ = &pdf_; }
+
+  PdfPrinter& pdf() { return pdf_; }
+
+  std::vector<std::u16string> InstalledPrinters() override {
+    Refresh();
+    std::vector<std::u16string> names{pdf_.DeviceName()};
+    for (auto& p : system_) names.push_back(p->DeviceName());
+    return names;
+  }
+  PrinterDevice* Current() override { return current_; }
+  Status Select(std::u16string_view device_name) override {
+    if (EqualsNoCase(device_name, pdf_.DeviceName())) {
+      current_ = &pdf_;
+      return Status::Ok();
+    }
+    Refresh();
+    for (auto& p : system_) {
+      if (EqualsNoCase(p->DeviceName(), device_name)) {
+        current_ = p.get();
+        return Status::Ok();
+      }
+    }
+    return HostError::Of(kErrPrinter, u"The printer " + std::u16string(device_name) +
+                                          u" is not installed");
+  }
+
+ private:
+  // Adds destinations that appeared since the last look; a printer object
+  // once made stays (the current one may be in use).
+  void Refresh() {
+    EnsureApplication();
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+      const std::u16string name = FromQString(info.printerName());
+      bool known = EqualsNoCase(name, pdf_.DeviceName());
+      for (auto& p : system_) known = known || p->DeviceName() == name;
+      if (!known) system_.push_back(std::make_unique<SystemPrinter>(info));
+    }
+  }
+
+  PdfPrinter pdf_;
+  std::vector<std::unique_ptr<SystemPrinter>> system_;
+  PrinterDevice* current_;
+};
+
+QtPrinterSystem& System() {
+  static QtPrinterSystem* system = new QtPrinterSystem();
+  return *system;
+}
+
+}  // namespace
+
+PrinterSystem& DefaultPrinters() { return System(); }
+
+PrinterDevice& DefaultPdfPrinter() { return System().pdf(); }
+
+std::unique_ptr<PrinterDevice> MakePdfPrinter(std::u16string output_file) {
+  return std::make_unique<PdfPrinter>(std::move(output_file));
+}
+
+}  // namespace platform::qt
