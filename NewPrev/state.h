@@ -16,22 +16,22 @@ namespace newprev {
 
 // Values of the job in progress (or of the last one).
 struct JobValues {
-  int16_t DirectPrint = 0;          // 1: the next Preview prints instead of showing
-  bool PreviewActive = false;       // a job's pages are held (preview shown or pending)
-  bool JobAborted = false;          // the job is abandoned
-  int16_t PrinterOrientation = 1;   // printer orientation: 1 portrait, 2 landscape
-  int16_t FirstPageNumber = 1;      // number of the first stored page
-  int16_t LastPageIndex = 0;        // 0-based index of the page being produced
-  int16_t DecoratedPages = 0;       // pages decorated so far in this job
+  int16_t DirectPrint = 0;         // 1: the next Preview prints instead of showing
+  bool PreviewActive = false;      // a job's pages are held (preview shown or pending)
+  bool JobAborted = false;         // the job is abandoned
+  int16_t PrinterOrientation = 1;  // printer orientation: 1 portrait, 2 landscape
+  int16_t FirstPageNumber = 1;     // number of the first stored page
+  int16_t LastPageIndex = 0;       // 0-based index of the page being produced
+  int16_t DecoratedPages = 0;      // pages decorated so far in this job
 };
 
 // The page and the unit conversions of the job. Until a job sets them they
 // hold the values of the layout unit and of a 600 dpi printer (2.4 twips per
 // printer pixel).
 struct PageGeometry {
-  int32_t PagePixelWidth = 0;    // printer page width in layout pixels
-  int32_t PagePixelHeight = 0;   // printer page height in layout pixels
-  double TwipsPerPixel = 14.7;   // twips per layout pixel (printer pixel while printing)
+  int32_t PagePixelWidth = 0;   // printer page width in layout pixels
+  int32_t PagePixelHeight = 0;  // printer page height in layout pixels
+  double TwipsPerPixel = 14.7;  // twips per layout pixel (printer pixel while printing)
   double TwipsPerPixelY = 14.7;
   double PrnScale = 14.7 / 2.4;  // layout pixels -> printer pixels
   double PenScale = 7.4 / 2.4;   // pen widths -> printer pixels

@@ -10,7 +10,9 @@ namespace newprev {
 
 int32_t SysColorIndex(int32_t color) {
   const uint32_t c = static_cast<uint32_t>(color);
-  if (c >= 0x80000001u && c <= 0x80000014u) return static_cast<int32_t>(c - 0x80000000u);
+  if (c >= 0x80000001u && c <= 0x80000014u) {
+    return static_cast<int32_t>(c - 0x80000000u);
+  }
   return 0;
 }
 
@@ -37,7 +39,9 @@ platform::Status PageStore::ClosePage() {
 
 void PageStore::TruncateItems(int32_t item_count) {
   item_count = std::max(item_count, PageFirstItem(PageCount()));
-  if (item_count >= PageItemCount()) return;
+  if (item_count >= PageItemCount()) {
+    return;
+  }
   // Records of one kind are appended in display-list order, so the records of
   // the cut items are exactly the tail of each kind's array from the first
   // cut item of that kind on.
@@ -46,7 +50,9 @@ void PageStore::TruncateItems(int32_t item_count) {
                                       PictureItemCount(), RichTextItemCount()};
   for (auto it = page_items_.begin() + item_count; it != page_items_.end(); ++it) {
     const auto kind = static_cast<size_t>(it->Kind);
-    if (kind < kKinds) keep[kind] = std::min(keep[kind], it->Index);
+    if (kind < kKinds) {
+      keep[kind] = std::min(keep[kind], it->Index);
+    }
   }
   page_items_.resize(static_cast<size_t>(item_count));
   text_items_.resize(static_cast<size_t>(keep[ItemText]));
@@ -57,7 +63,9 @@ void PageStore::TruncateItems(int32_t item_count) {
 }
 
 platform::Result<int16_t> PageStore::AddFontName(std::u16string_view name) {
-  if (auto it = font_index_.find(name); it != font_index_.end()) return it->second;
+  if (auto it = font_index_.find(name); it != font_index_.end()) {
+    return it->second;
+  }
   if (static_cast<int32_t>(font_names_.size()) >= kMaxCount16) {
     return platform::HostError::Of(platform::kErrOverflow);
   }
@@ -68,12 +76,20 @@ platform::Result<int16_t> PageStore::AddFontName(std::u16string_view name) {
 }
 
 platform::Result<int16_t> PageStore::AddPictureObject(const platform::ObjectRef& picture) {
-  if (!picture) return platform::HostError::Of(platform::kErrNoObject);
+  if (!picture) {
+    return platform::HostError::Of(platform::kErrNoObject);
+  }
   auto value = picture->Get(platform::DefaultMember());
-  if (!value) return value.error();
+  if (!value) {
+    return value.error();
+  }
   auto handle = value->ToLong();
-  if (!handle) return handle.error();
-  if (auto it = picture_index_.find(*handle); it != picture_index_.end()) return it->second;
+  if (!handle) {
+    return handle.error();
+  }
+  if (auto it = picture_index_.find(*handle); it != picture_index_.end()) {
+    return it->second;
+  }
   if (static_cast<int32_t>(picture_objects_.size()) >= kMaxCount16) {
     return platform::HostError::Of(platform::kErrOverflow);
   }
@@ -84,7 +100,9 @@ platform::Result<int16_t> PageStore::AddPictureObject(const platform::ObjectRef&
 }
 
 int32_t PageStore::PageFirstItem(int16_t page) const {
-  if (page <= 0 || page > PageCount()) return 0;
+  if (page <= 0 || page > PageCount()) {
+    return 0;
+  }
   return pages_[static_cast<size_t>(page - 1)].EndItem;
 }
 
@@ -104,7 +122,9 @@ void PageStore::ClearPageStore() {
 }
 
 std::span<const PageItem> PageStore::ItemsOfPage(int16_t page) const {
-  if (page < 0 || page >= PageCount()) return {};
+  if (page < 0 || page >= PageCount()) {
+    return {};
+  }
   const PageEntry& e = pages_[static_cast<size_t>(page)];
   const auto first = std::clamp(e.FirstItem, 0, PageItemCount());
   const auto end = std::clamp(e.EndItem, first, PageItemCount());

@@ -166,9 +166,9 @@ TEST(PageStoreTest, SysColorIndexMapsOnlyTheTwentySystemColours) {
   const struct {
     uint32_t color;
     int32_t index;
-  } cases[] = {{0x80000001u, 1},  {0x80000005u, 5}, {0x80000014u, 20}, {0x80000000u, 0},
-               {0x80000015u, 0},  {0x80000018u, 0}, {255u, 0},         {0u, 0},
-               {0xFFFFFFFFu, 0},  {0x00000005u, 0}};
+  } cases[] = {{0x80000001u, 1}, {0x80000005u, 5}, {0x80000014u, 20}, {0x80000000u, 0},
+               {0x80000015u, 0}, {0x80000018u, 0}, {255u, 0},         {0u, 0},
+               {0xFFFFFFFFu, 0}, {0x00000005u, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(SysColorIndex(static_cast<int32_t>(c.color)), c.index) << std::hex << c.color;
   }
