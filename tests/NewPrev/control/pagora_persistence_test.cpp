@@ -159,7 +159,7 @@ TEST_F(PagoraTest, LoadingStoresValuesWithoutTheAssignmentRules) {
   EXPECT_EQ(control->LeftMargin(), 0.5);
   EXPECT_TRUE(ui().messages().empty());
   EXPECT_TRUE(site.changes.empty());
-  EXPECT_TRUE(printers.printer.requested.empty());  // the printer is not touched
+  EXPECT_TRUE(printers.printer().calls().empty());  // the printer is not touched
 }
 
 TEST_F(PagoraTest, APreviewButtonSavedDisabledLoadsHidden) {

@@ -249,20 +249,28 @@ TEST_F(PagoraTest, TitlesFontIsTheControlsOwnFontAndIsAssignedByReference) {
 }
 
 TEST_F(PagoraTest, OrientationSetsThePrinterAtOnceAndIgnoresItsErrors) {
+  platform::testing::TestPrinter& printer = printers.printer();
   control->SetOrientation(Orenti::Landscape);
-  EXPECT_EQ(printers.printer.requested, std::vector<int16_t>{platform::kOrientationLandscape});
+  EXPECT_EQ(printer.calls(), std::vector<std::string>{"SetOrientation(2)"});
+  EXPECT_EQ(*printer.Orientation(), platform::kOrientationLandscape);
   EXPECT_EQ(Module().Job.PrinterOrientation, platform::kOrientationLandscape);
 
-  printers.printer.refuse = true;
+  // A printer that refuses the value: the setting is stored all the same.
+  printer.FailOn("SetOrientation", platform::kErrPrinter);
   site.changes.clear();
   ASSERT_TRUE(control->Let(u"Orientation", Variant::Integer(0)).ok());
-  EXPECT_EQ(control->Orientation(), Orenti::Portrait);  // stored all the same
-  EXPECT_EQ(printers.printer.orientation, platform::kOrientationLandscape);
+  EXPECT_EQ(control->Orientation(), Orenti::Portrait);
+  EXPECT_EQ(printer.CallCount("SetOrientation(1)"), 1);
+  printer.ClearFailures();
+  EXPECT_EQ(*printer.Orientation(), platform::kOrientationLandscape);
   EXPECT_EQ(Module().Job.PrinterOrientation, platform::kOrientationPortrait);
   EXPECT_EQ(site.changes, std::vector<std::u16string>{u"Orientation"});
 
-  printers.installed = false;
-  control->SetOrientation(Orenti::Landscape);
+  // No printer installed at all.
+  {
+    platform::testing::ScopedPrinters none(false);
+    control->SetOrientation(Orenti::Landscape);
+  }
   EXPECT_EQ(control->Orientation(), Orenti::Landscape);
   EXPECT_EQ(Module().Job.PrinterOrientation, platform::kOrientationLandscape);
   EXPECT_TRUE(ui().messages().empty());
