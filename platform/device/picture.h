@@ -30,7 +30,9 @@ class Picture {
   // Row-major pixels, 0xAARRGGBB.
   const std::vector<uint32_t>& pixels() const { return pixels_; }
   std::vector<uint32_t>& pixels() { return pixels_; }
-  uint32_t pixel(int32_t x, int32_t y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+  uint32_t pixel(int32_t x, int32_t y) const {
+    return pixels_[static_cast<size_t>(y) * width_ + x];
+  }
   void set_pixel(int32_t x, int32_t y, uint32_t argb) {
     pixels_[static_cast<size_t>(y) * width_ + x] = argb;
   }

@@ -16,7 +16,7 @@ struct PrintDialogSettings {
   int16_t from_page = 1;
   int16_t to_page = 1;
   int16_t min_page = 1;
-  int16_t max_page = 1;  // the page fields cannot go past it
+  int16_t max_page = 1;    // the page fields cannot go past it
   bool page_range = true;  // the page-numbers choice is selected
   bool collate = false;
   bool print_to_file_allowed = false;

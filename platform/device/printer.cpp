@@ -27,6 +27,8 @@ PrinterSystem& CurrentPrinters() {
   return printers != nullptr ? *printers : qt::DefaultPrinters();
 }
 
-PrinterSystem* SetPrinters(PrinterSystem* printers) { return installed_printers.exchange(printers); }
+PrinterSystem* SetPrinters(PrinterSystem* printers) {
+  return installed_printers.exchange(printers);
+}
 
 }  // namespace platform

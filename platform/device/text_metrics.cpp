@@ -15,11 +15,11 @@ std::u16string MapFaceName(std::u16string_view face) {
     const char16_t* to;
   };
   static const Map kMaps[] = {
-      {u"Arial", u"Liberation Sans"},          {u"Helvetica", u"Liberation Sans"},
-      {u"MS Sans Serif", u"Liberation Sans"},  {u"Microsoft Sans Serif", u"Liberation Sans"},
-      {u"Tahoma", u"Liberation Sans"},         {u"Times New Roman", u"Liberation Serif"},
-      {u"Times", u"Liberation Serif"},         {u"MS Serif", u"Liberation Serif"},
-      {u"Courier New", u"Liberation Mono"},    {u"Courier", u"Liberation Mono"},
+      {u"Arial", u"Liberation Sans"},         {u"Helvetica", u"Liberation Sans"},
+      {u"MS Sans Serif", u"Liberation Sans"}, {u"Microsoft Sans Serif", u"Liberation Sans"},
+      {u"Tahoma", u"Liberation Sans"},        {u"Times New Roman", u"Liberation Serif"},
+      {u"Times", u"Liberation Serif"},        {u"MS Serif", u"Liberation Serif"},
+      {u"Courier New", u"Liberation Mono"},   {u"Courier", u"Liberation Mono"},
   };
   for (const auto& m : kMaps) {
     if (EqualsNoCase(face, m.from)) return m.to;

@@ -9,7 +9,8 @@ namespace platform::qt {
 bool EnsureApplication() {
   if (QCoreApplication::instance() == nullptr) {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const bool display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    const bool display =
+        std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
     if ((platform == nullptr || *platform == '\0') && !display) {
       setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }

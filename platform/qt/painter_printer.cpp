@@ -38,13 +38,12 @@ PainterPrinter::~PainterPrinter() {
 
 QPageLayout PainterPrinter::Layout() const {
   const PaperTwips twips = *PaperSizeTwips(paper_);
-  const QPageSize size(QSizeF(twips.width / 20.0, twips.height / 20.0), QPageSize::Point,
-                       QString(), QPageSize::FuzzyMatch);
+  const QPageSize size(QSizeF(twips.width / 20.0, twips.height / 20.0), QPageSize::Point, QString(),
+                       QPageSize::FuzzyMatch);
   const QPageSize exact = size.id() == PageId(paper_) ? QPageSize(PageId(paper_)) : size;
-  return QPageLayout(exact,
-                     orientation_ == kOrientationLandscape ? QPageLayout::Landscape
-                                                           : QPageLayout::Portrait,
-                     QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+  return QPageLayout(
+      exact, orientation_ == kOrientationLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+      QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
 Result<int32_t> PainterPrinter::Width() {

@@ -126,8 +126,8 @@ QFont QtDeviceContext::QtFont(const Font& font) const {
   const QFontMetrics fm(probe);
   const int cell = fm.ascent() + fm.descent();
   if (cell <= 0) return probe;
-  return ToQFontPixels(spec, static_cast<int>(std::lround(
-                                 static_cast<double>(font.height) * font.height / cell)));
+  return ToQFontPixels(
+      spec, static_cast<int>(std::lround(static_cast<double>(font.height) * font.height / cell)));
 }
 
 const QFont& QtDeviceContext::CurrentQtFont() {
@@ -325,8 +325,8 @@ Status QtDeviceContext::StretchBlt(const Rect& dest, const Picture& picture, con
   if (op == RasterOp::Blackness || op == RasterOp::Whiteness) {
     const Rect d{std::min(dest.left, dest.right), std::min(dest.top, dest.bottom),
                  std::max(dest.left, dest.right), std::max(dest.top, dest.bottom)};
-    painter_->fillRect(ToQRect(d), op == RasterOp::Blackness ? QColor(0, 0, 0)
-                                                             : QColor(255, 255, 255));
+    painter_->fillRect(ToQRect(d),
+                       op == RasterOp::Blackness ? QColor(0, 0, 0) : QColor(255, 255, 255));
     return Status::Ok();
   }
   QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
@@ -356,8 +356,8 @@ Status QtDeviceContext::StretchBlt(const Rect& dest, const Picture& picture, con
   // Negative sizes mirror the picture, as they do for a stretched transfer.
   const bool flip_x = (dest.width() < 0) != (src.width() < 0);
   const bool flip_y = (dest.height() < 0) != (src.height() < 0);
-  const QRect s(std::min(src.left, src.right), std::min(src.top, src.bottom),
-                std::abs(src.width()), std::abs(src.height()));
+  const QRect s(std::min(src.left, src.right), std::min(src.top, src.bottom), std::abs(src.width()),
+                std::abs(src.height()));
   const QRect d(std::min(dest.left, dest.right), std::min(dest.top, dest.bottom),
                 std::abs(dest.width()), std::abs(dest.height()));
   QImage image = ToQImage(picture).copy(s);

@@ -19,7 +19,8 @@ QImage ToQImage(const Picture& picture) {
   QImage image(picture.width(), picture.height(), QImage::Format_ARGB32);
   if (image.isNull()) return image;
   for (int32_t y = 0; y < picture.height(); ++y) {
-    std::memcpy(image.scanLine(y), picture.pixels().data() + static_cast<size_t>(y) * picture.width(),
+    std::memcpy(image.scanLine(y),
+                picture.pixels().data() + static_cast<size_t>(y) * picture.width(),
                 static_cast<size_t>(picture.width()) * sizeof(uint32_t));
   }
   return image;
@@ -64,7 +65,8 @@ Result<std::shared_ptr<Picture>> Picture::Load(const std::u16string& path) {
 
 Result<std::shared_ptr<Picture>> Picture::Decode(const std::vector<uint8_t>& bytes) {
   qt::EnsureApplication();
-  QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  QByteArray data(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);

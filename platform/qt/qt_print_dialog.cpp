@@ -80,9 +80,9 @@ class QtPrintDialog : public PrintDialog {
 
     QPrintDialog dialog(&printer, static_cast<QWidget*>(owner));
     dialog.setMinMax(settings.min_page, max_page);
-    QAbstractPrintDialog::PrintDialogOptions options =
-        QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies |
-        QAbstractPrintDialog::PrintShowPageSize;
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange |
+                                                       QAbstractPrintDialog::PrintCollateCopies |
+                                                       QAbstractPrintDialog::PrintShowPageSize;
     if (settings.print_to_file_allowed) options |= QAbstractPrintDialog::PrintToFile;
     if (settings.selection_allowed) options |= QAbstractPrintDialog::PrintSelection;
     dialog.setOptions(options);

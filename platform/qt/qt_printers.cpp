@@ -155,8 +155,8 @@ class QtPrinterSystem : public PrinterSystem {
         return Status::Ok();
       }
     }
-    return HostError::Of(kErrPrinter, u"The printer " + std::u16string(device_name) +
-                                          u" is not installed");
+    return HostError::Of(kErrPrinter,
+                         u"The printer " + std::u16string(device_name) + u" is not installed");
   }
 
  private:

@@ -29,8 +29,7 @@ class QtUi : public Ui {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
 
-  void MessageBox(std::u16string_view text, MessageIcon icon,
-                  std::u16string_view title) override {
+  void MessageBox(std::u16string_view text, MessageIcon icon, std::u16string_view title) override {
     if (!EnsureApplication()) {
       // No person can see a window: the text goes to standard error.
       std::string line = ToUtf8(text);

@@ -257,8 +257,8 @@ Point RecordingDeviceContext::MoveTo(int32_t x, int32_t y) {
 }
 
 Status RecordingDeviceContext::LineTo(int32_t x, int32_t y) {
-  if (Status s = Log("LineTo", "LineTo(" + Num(x) + ", " + Num(y) + ") pen=" +
-                                   FormatPen(CurrentPen()));
+  if (Status s =
+          Log("LineTo", "LineTo(" + Num(x) + ", " + Num(y) + ") pen=" + FormatPen(CurrentPen()));
       !s) {
     return s;
   }
@@ -326,8 +326,8 @@ Status RecordingDeviceContext::TextOut(int32_t x, int32_t y, std::u16string_view
 
 Result<int32_t> RecordingDeviceContext::DrawText(std::u16string_view text, Rect& rect,
                                                  uint32_t format) {
-  const std::string head = "DrawText(" + QuoteText(text) + ", " + FormatRect(rect) + ", " +
-                           Num(format) + ")";
+  const std::string head =
+      "DrawText(" + QuoteText(text) + ", " + FormatRect(rect) + ", " + Num(format) + ")";
   if (auto error = failures_.Check("DrawText")) {
     lines_.push_back(head + " -> error " + Num(error->number));
     return *error;
@@ -371,17 +371,17 @@ TextSize RecordingDeviceContext::TextExtent(std::u16string_view text) {
 Status RecordingDeviceContext::BitBlt(int32_t x, int32_t y, int32_t w, int32_t h,
                                       const Picture& picture, int32_t src_x, int32_t src_y,
                                       RasterOp op) {
-  if (Status s = Log("BitBlt", "BitBlt(" + Num(x) + ", " + Num(y) + ", " + Num(w) + ", " +
-                                   Num(h) + ", " + PictureText(picture) + ", " + Num(src_x) +
-                                   ", " + Num(src_y) + ", " + OpName(op) + ")");
+  if (Status s = Log("BitBlt", "BitBlt(" + Num(x) + ", " + Num(y) + ", " + Num(w) + ", " + Num(h) +
+                                   ", " + PictureText(picture) + ", " + Num(src_x) + ", " +
+                                   Num(src_y) + ", " + OpName(op) + ")");
       !s) {
     return s;
   }
   return target_ ? target_->BitBlt(x, y, w, h, picture, src_x, src_y, op) : Status::Ok();
 }
 
-Status RecordingDeviceContext::StretchBlt(const Rect& dest, const Picture& picture,
-                                          const Rect& src, RasterOp op) {
+Status RecordingDeviceContext::StretchBlt(const Rect& dest, const Picture& picture, const Rect& src,
+                                          RasterOp op) {
   if (Status s = Log("StretchBlt", "StretchBlt(" + FormatRect(dest) + ", " + PictureText(picture) +
                                        ", " + FormatRect(src) + ", " + OpName(op) + ")");
       !s) {

@@ -19,8 +19,7 @@ void ScriptedUi::AtYield(int n, std::function<void()> action) {
   yield_actions_.emplace(n, std::move(action));
 }
 
-void ScriptedUi::MessageBox(std::u16string_view text, MessageIcon icon,
-                            std::u16string_view title) {
+void ScriptedUi::MessageBox(std::u16string_view text, MessageIcon icon, std::u16string_view title) {
   messages_.push_back(RecordedMessage{std::u16string(text), icon, std::u16string(title)});
   if (on_message_) {
     auto action = on_message_;

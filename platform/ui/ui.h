@@ -18,7 +18,7 @@ enum class MessageIcon { None, Critical, Exclamation, Information };
 struct ScreenMetrics {
   double twips_per_pixel_x = 15.0;
   double twips_per_pixel_y = 15.0;
-  int32_t width_px = 1024;   // screen size in pixels
+  int32_t width_px = 1024;  // screen size in pixels
   int32_t height_px = 768;
   // Screen size in twips, as the host's Screen object answers Width/Height.
   double width_twips() const { return width_px * twips_per_pixel_x; }

@@ -21,9 +21,16 @@ TEST(MulDivTest, RoundsHalfAwayFromZero) {
   struct Case {
     int32_t a, b, c, want;
   } cases[] = {
-      {5, 1, 2, 3},      {-5, 1, 2, -3},  {5, -1, 2, -3},      {7, 1, 3, 2},
-      {8, 1, 3, 3},      {10, 96, 72, 13}, {1, 1, 0, -1},      {INT32_MAX, 2, 1, -1},
-      {INT32_MAX, 2, 2, INT32_MAX},        {INT32_MIN, 1, 1, INT32_MIN},
+      {5, 1, 2, 3},
+      {-5, 1, 2, -3},
+      {5, -1, 2, -3},
+      {7, 1, 3, 2},
+      {8, 1, 3, 3},
+      {10, 96, 72, 13},
+      {1, 1, 0, -1},
+      {INT32_MAX, 2, 1, -1},
+      {INT32_MAX, 2, 2, INT32_MAX},
+      {INT32_MIN, 1, 1, INT32_MIN},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.want) << c.a << "*" << c.b << "/" << c.c;

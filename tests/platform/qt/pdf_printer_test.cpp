@@ -14,7 +14,7 @@ namespace platform::qt {
 namespace {
 
 // Runs a poppler tool on `file`; skips the test when the tool is missing.
-#define RUN_TOOL_OR_SKIP(out, tool, ...)                                          \
+#define RUN_TOOL_OR_SKIP(out, tool, ...)                                               \
   if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool " missing"; \
   const QString out = RunTool(tool, {__VA_ARGS__})
 

@@ -55,13 +55,13 @@ TEST(RasterDeviceContextTest, HatchPatternsShowTheBackgroundInTheirGaps) {
   RasterDeviceContext dc(10, 10);
   dc.SetBackColor(0x00FF00);
   ASSERT_TRUE(dc.FillRect(Rect{0, 0, 10, 10}, Brush::Hatched(HatchStyle::Cross, 0x000000)));
-  EXPECT_EQ(dc.PixelAt(0, 5), 0u);        // column 0
-  EXPECT_EQ(dc.PixelAt(5, 8), 0u);        // row 8
+  EXPECT_EQ(dc.PixelAt(0, 5), 0u);         // column 0
+  EXPECT_EQ(dc.PixelAt(5, 8), 0u);         // row 8
   EXPECT_EQ(dc.PixelAt(5, 5), 0x00FF00u);  // gap: the background colour
   RasterDeviceContext clear(10, 10);
   clear.SetBackMode(BackgroundMode::Transparent);
-  ASSERT_TRUE(clear.FillRect(Rect{0, 0, 10, 10},
-                             Brush::Hatched(HatchStyle::ForwardDiagonal, 0x000000)));
+  ASSERT_TRUE(
+      clear.FillRect(Rect{0, 0, 10, 10}, Brush::Hatched(HatchStyle::ForwardDiagonal, 0x000000)));
   EXPECT_EQ(Mask(clear, 10, 3),
             "#.......#.\n"
             ".#.......#\n"
