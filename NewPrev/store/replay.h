@@ -1,12 +1,97 @@
 #pragma once
 // Printing the stored pages: one printer document, one sheet per stored page,
 // each record drawn with its printer recipe on the current printer.
+//
+// The recipes work in printer pixels. Text boxes are stored in twips and are
+// divided by the printer's twips per pixel; lines, shapes and pictures are
+// stored in layout pixels and are multiplied by PrnScale. The printed text
+// box and the printed picture live in printed_items.h.
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/device/device_context.h"
+#include "platform/host/error.h"
+#include "platform/host/host_object.h"
+
+namespace platform {
+class PrinterDevice;
+}
 
 namespace newprev {
+
+struct PrintModule;
 
 // Prints every page of the library's page store on the current printer. Does
 // not change or clear the store. A failure is reported with the job's error
 // message and cancels the document.
 void PrintStoredPages();
+
+// Opens the printer document by printing one space. When that fails the
+// document is cancelled, the user is told, and the result is false.
+bool PrnStartDoc(platform::PrinterDevice& printer);
+
+// The solid brush of the last horizontal or vertical line printed, reused as
+// long as the following lines have the same colour. It lives from job to job.
+struct LineBrushCache {
+  std::optional<platform::Brush> LineBrush;  // empty before the first line
+  int32_t LineBrushColor = 0;
+  int32_t BrushesMade = 0;  // how many brushes were made (a new colour makes one)
+};
+LineBrushCache& PrinterLineBrush();
+
+// A line from (x1, y1) to (x2, y2) in printer pixels. Horizontal and vertical
+// lines (and points) are filled rectangles in the cached brush, whatever the
+// style; slanted ones are drawn with a pen of style `style` - 1 (style 0 and
+// 6 draw nothing). A failing step is skipped.
+void PrnLine(platform::PrinterDevice& printer, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+             int32_t style, int32_t color, int32_t width);
+
+// The arguments of a printed shape, in printer pixels and the shape control's
+// codes.
+struct PrintedShape {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  int32_t Shape =
+      0;  // 0 rectangle, 1 square, 2 oval, 3 circle, 4 rounded rectangle, 5 rounded square
+  int32_t BackColor = 0;
+  int32_t BackStyle = 0;
+  int32_t BorderColor = 0;
+  int32_t BorderStyle = 0;
+  int32_t BorderWidth = 0;
+  int32_t FillStyle = 0;  // 0 solid, 1 transparent, 2 to 7 hatches
+  int32_t FillColor = 0;
+};
+
+// A shape outline with its fill. A failing step is skipped. The device's
+// background colour and mode are the same afterwards as before.
+void PrnShape(platform::PrinterDevice& printer, const PrintModule& module,
+              const PrintedShape& shape);
+
+// Where a rich-text slice is laid out: rectangles in twips and the range of
+// characters, [first_char, last_char) with -1 for the end of the text.
+struct RichTextRange {
+  platform::Rect format_twips;
+  platform::Rect page_twips;
+  int32_t first_char = 0;
+  int32_t last_char = -1;
+};
+
+// A rich text box that can lay a range of its text out on a device context
+// and tell where it stopped (the first character that did not fit).
+class RichTextFormatter {
+ public:
+  virtual ~RichTextFormatter() = default;
+  virtual platform::Result<int32_t> FormatRange(platform::DeviceContext& dc,
+                                                const RichTextRange& range, bool render) = 0;
+};
+
+// One page's slice of the module's RichTextSource from `first_char` (-999:
+// where the last slice stopped), printed into the rectangle given in twips.
+// Updates RtfNextChar. The first error ends it.
+platform::Status PrnRichText(platform::PrinterDevice& printer, PrintModule& module, int32_t top,
+                             int32_t left, int32_t bottom, int32_t first_char);
 
 }  // namespace newprev

@@ -1,0 +1,138 @@
+#include "NewPrev/store/printed_items.h"
+
+#include "NewPrev/state.h"
+#include "platform/device/device_context.h"
+#include "platform/device/printer.h"
+#include "platform/host/rounding.h"
+#include "platform/host/steps.h"
+
+namespace newprev {
+
+namespace {
+
+using platform::BackgroundMode;
+using platform::DeviceContext;
+using platform::Rect;
+using platform::Status;
+
+// Nearest whole number, halves to even.
+int32_t Nearest(double x) { return platform::RoundToInt32(x); }
+
+// Text formats of the three alignments: word break, tab expansion and no
+// prefix processing; left-aligned text also keeps the font's external leading.
+constexpr uint32_t kFormatLeft = platform::kDtNoPrefix | platform::kDtExternalLeading |
+                                 platform::kDtExpandTabs | platform::kDtWordBreak |
+                                 platform::kDtLeft;  // 2640
+constexpr uint32_t kFormatRight = platform::kDtNoPrefix | platform::kDtExpandTabs |
+                                  platform::kDtWordBreak | platform::kDtRight;  // 2130
+constexpr uint32_t kFormatCentre = platform::kDtNoPrefix | platform::kDtExpandTabs |
+                                   platform::kDtWordBreak | platform::kDtCenter;  // 2129
+
+constexpr uint32_t kOpaqueClipped = platform::kTextOutOpaque | platform::kTextOutClipped;
+
+// The drawing of one box; the caller puts the background mode back.
+Status DrawBox(DeviceContext& dc, PrintModule& module, const PrintedBox& box, double s) {
+  const int32_t l = box.Left;
+  const int32_t t = box.Top;
+  const int32_t w = box.Width;
+  const int32_t h = box.Height;
+  const std::u16string& blank = module.Replay.BlankLine;
+
+  if (box.Transparent) dc.SetBackMode(BackgroundMode::Transparent);
+
+  // Placement of a one-line caption, and the format of a wrapped one.
+  const platform::TextSize extent = dc.TextExtent(box.Caption);
+  int32_t x = 0;
+  int32_t y = 0;
+  uint32_t format = 0;
+  switch (box.CaptionAlign) {
+    case 0:
+    case 4:
+    case 7:
+      x = l + 1;
+      format = kFormatLeft;
+      break;
+    case 1:
+    case 5:
+    case 8:
+      x = Nearest(l + w - 1 - extent.width - 11 * s);
+      format = kFormatRight;
+      break;
+    case 2:
+    case 3:
+    case 6:
+      x = l + (w - extent.width) / 2;
+      format = kFormatCentre;
+      break;
+    default:
+      break;
+  }
+  if (box.CaptionAlign >= 0 && box.CaptionAlign <= 8) y = t + (h - extent.height) / 2;
+
+  Rect r{l, t, l + w, t + h};
+  if (box.Frame == 1) {
+    r.top = Nearest(t - s);
+    const platform::Color saved =
+        dc.SetBackColor(static_cast<platform::Color>(module.Replay.FrameColor));
+    Status framed = box.Transparent ? dc.FrameRect(r, platform::Brush::Solid(platform::kBlack))
+                                    : dc.TextOut(0, 0, blank, kOpaqueClipped, r);
+    dc.SetBackColor(saved);
+    HOST_TRY(framed);
+    r.bottom = Nearest(r.bottom - s);
+    r.left = Nearest(r.left + s);
+    r.right = Nearest(r.right - s);
+    r.top = Nearest(r.top + s);
+  }
+  if (!box.Transparent) HOST_TRY(dc.TextOut(l - 3, t, blank, kOpaqueClipped, r));
+
+  r.right = Nearest(r.right - 8 * s);
+  if (!box.WordWrap) {
+    r.top = Nearest(t - 5 * s);
+  } else {
+    dc.SetBackMode(BackgroundMode::Transparent);
+    r.bottom = Nearest(r.bottom + 3 * s);
+    r.left = Nearest(r.left + 2 * s);
+    r.right = Nearest(r.right + 7 * s);
+  }
+  r.right = Nearest(r.right + s);
+
+  if (!box.WordWrap) {
+    r.top = Nearest(r.top + 5 * s);
+    r.right = Nearest(r.right + 5 * s);
+    // An opaque text-out: the text rectangle takes the background colour even
+    // in a transparent box.
+    HOST_TRY(dc.TextOut(Nearest(x + 4 * s), Nearest(y - 2 * s), box.Caption, kOpaqueClipped, r));
+  } else {
+    HOST_TRY(dc.DrawText(box.Caption, r, format));
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status PrnFillRect(platform::PrinterDevice& printer, PrintModule& module, const PrintedBox& box) {
+  HOST_ASSIGN_OR_RETURN(DeviceContext * dc, printer.Dc());
+  HOST_ASSIGN_OR_RETURN(double twips_per_pixel_x, printer.TwipsPerPixelX());
+  const double s = 7.4 / twips_per_pixel_x;
+  module.Geometry.PenScale = s;
+  const Status drawn = DrawBox(*dc, module, box, s);
+  dc->SetBackMode(BackgroundMode::Opaque);
+  return drawn;
+}
+
+Status PrnPicture(platform::PrinterDevice& printer, const platform::Picture& picture, double scale,
+                  int32_t left, int32_t top) {
+  const int32_t w = picture.width();
+  const int32_t h = picture.height();
+  HOST_ASSIGN_OR_RETURN(double twips_per_pixel_x, printer.TwipsPerPixelX());
+  HOST_ASSIGN_OR_RETURN(double twips_per_pixel_y, printer.TwipsPerPixelY());
+  HOST_ASSIGN_OR_RETURN(int32_t printed_w, platform::ToInt32(w * scale * 13.5 / twips_per_pixel_x));
+  HOST_ASSIGN_OR_RETURN(int32_t printed_h, platform::ToInt32(h * scale * 14.6 / twips_per_pixel_y));
+  HOST_TRY(printer.Print(u" "));
+  if (w <= 0 || h <= 0) return Status::Ok();
+  HOST_ASSIGN_OR_RETURN(DeviceContext * dc, printer.Dc());
+  return dc->StretchBlt(Rect{left, top, left + printed_w, top + printed_h}, picture,
+                        Rect{0, 0, w, h}, platform::RasterOp::SrcCopy);
+}
+
+}  // namespace newprev

@@ -1,0 +1,45 @@
+#pragma once
+// The printed text box and the printed picture: the paper recipes of a text
+// record and of a picture record, in printer pixels.
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/device/picture.h"
+#include "platform/host/error.h"
+
+namespace platform {
+class PrinterDevice;
+}
+
+namespace newprev {
+
+struct PrintModule;
+
+// A framed text box in printer pixels.
+struct PrintedBox {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  std::u16string_view Caption;
+  int16_t CaptionAlign = 0;  // 0 to 8; above 8 the caption lands at the page origin
+  int16_t Frame = 0;         // 1 draws the frame
+  bool WordWrap = false;
+  bool Transparent = false;
+};
+
+// Draws the box with the printer's current font, text colour and background
+// colour; the frame is in the module's FrameColor. Sets PenScale. The first
+// failing drawing call ends the box and is returned; the background mode is
+// opaque again afterwards either way.
+platform::Status PrnFillRect(platform::PrinterDevice& printer, PrintModule& module,
+                             const PrintedBox& box);
+
+// Prints `picture` with its top-left corner at (left, top), w x h pixels of
+// the picture printed 13.5 w x 14.6 h twips at `scale` 1. The first error
+// ends it.
+platform::Status PrnPicture(platform::PrinterDevice& printer, const platform::Picture& picture,
+                            double scale, int32_t left, int32_t top);
+
+}  // namespace newprev

@@ -1,0 +1,352 @@
+#include "NewPrev/store/replay.h"
+
+#include <algorithm>
+#include <string>
+
+#include "NewPrev/state.h"
+#include "NewPrev/store/page_store.h"
+#include "NewPrev/store/print_errors.h"
+#include "NewPrev/store/printed_items.h"
+#include "platform/device/picture_holder.h"
+#include "platform/device/printer.h"
+#include "platform/host/font.h"
+#include "platform/host/rounding.h"
+#include "platform/host/steps.h"
+#include "platform/ui/ui.h"
+
+namespace newprev {
+
+namespace {
+
+using platform::BackgroundMode;
+using platform::Brush;
+using platform::Color;
+using platform::DeviceContext;
+using platform::HostError;
+using platform::Pen;
+using platform::PrinterDevice;
+using platform::Rect;
+using platform::Status;
+
+const platform::MemberKey kHwnd(u"hWnd");
+const platform::MemberKey kLeft(u"Left");
+const platform::MemberKey kWidth(u"Width");
+
+// A rich-text slice continues where the previous one stopped.
+constexpr int32_t kContinueRichText = -999;
+
+// Nearest whole number, halves to even.
+int32_t Nearest(double x) { return platform::RoundToInt32(x); }
+
+// A record colour as a device colour; a system colour reference that reached
+// the store unresolved prints as the colour it names.
+Color DeviceColor(int32_t color) {
+  if (color < 0) return platform::SysColor(SysColorIndex(color));
+  return static_cast<Color>(color);
+}
+
+// The pen style of a border style number: 1 solid .. 5 dash-dot-dot; 0 and 6
+// are the null pen.
+int32_t PenStyleOf(int32_t border_style) {
+  const int32_t style = border_style - 1;
+  return style == -1 ? static_cast<int32_t>(platform::PenStyle::Null) : style;
+}
+
+// The replay of the whole store onto one printer document.
+class PrinterReplay {
+ public:
+  PrinterReplay(PrinterDevice& printer, PrintModule& module)
+      : printer_(printer), module_(module), store_(module.Store) {}
+
+  // The first failure that ended the replay; `reported` tells whether the
+  // user has been told already.
+  struct Outcome {
+    Status status;
+    bool reported = false;
+  };
+
+  Outcome Run() {
+    auto twips_per_pixel = printer_.TwipsPerPixelX();
+    if (!twips_per_pixel) return {twips_per_pixel.status()};
+    module_.Geometry.TwipsPerPixel = *twips_per_pixel;
+
+    if (!PrnStartDoc(printer_)) return {HostError::Of(platform::kErrPrinter), true};
+    Yield();
+
+    const auto& pages = store_.Pages();
+    for (size_t p = 0; p < pages.size(); ++p) {
+      if (p > 0) {
+        if (Status s = printer_.NewPage(); !s) return {s};
+        if (Status s = printer_.Print(u" "); !s) return {s};
+      }
+      for (const PageItem& item : store_.ItemsOfPage(static_cast<int16_t>(p))) {
+        if (Status s = ReplayItem(item); !s) return {s};
+        Yield();
+      }
+    }
+    return {printer_.EndDoc()};
+  }
+
+ private:
+  static void Yield() { platform::CurrentUi().Yield(); }
+
+  // Layout pixels to printer pixels.
+  int32_t Scaled(float layout_pixels) const {
+    return Nearest(layout_pixels * module_.Geometry.PrnScale);
+  }
+  // Twips to printer pixels.
+  int32_t FromTwips(int32_t twips) const { return Nearest(twips / module_.Geometry.TwipsPerPixel); }
+
+  template <class Record>
+  static platform::Result<const Record*> At(const std::vector<Record>& records, int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= records.size()) {
+      return HostError::Of(platform::kErrSubscript);
+    }
+    return &records[static_cast<size_t>(index)];
+  }
+
+  Status ReplayItem(const PageItem& item) {
+    switch (item.Kind) {
+      case ItemText: {
+        HOST_ASSIGN_OR_RETURN(const TextItem* t, At(store_.TextItems(), item.Index));
+        return ReplayText(*t);
+      }
+      case ItemLine: {
+        HOST_ASSIGN_OR_RETURN(const LineItem* l, At(store_.LineItems(), item.Index));
+        PrnLine(printer_, Scaled(l->X1), Scaled(l->Y1), Scaled(l->X2), Scaled(l->Y2),
+                Nearest(l->BorderStyle), l->BorderColor, Nearest(l->BorderWidth));
+        return Status::Ok();
+      }
+      case ItemShape: {
+        HOST_ASSIGN_OR_RETURN(const ShapeItem* h, At(store_.ShapeItems(), item.Index));
+        PrintedShape shape;
+        shape.Left = Scaled(h->Left);
+        shape.Top = Scaled(h->Top);
+        shape.Width = Scaled(h->Width);
+        shape.Height = Scaled(h->Height);
+        shape.Shape = Nearest(h->Shape);
+        shape.BackColor = h->BackColor;
+        shape.BackStyle = Nearest(h->BackStyle);
+        shape.BorderColor = h->BorderColor;
+        shape.BorderStyle = Nearest(h->BorderStyle);
+        shape.BorderWidth = Nearest(h->BorderWidth);
+        shape.FillStyle = Nearest(h->FillStyle);
+        shape.FillColor = h->FillColor;
+        PrnShape(printer_, module_, shape);
+        return Status::Ok();
+      }
+      case ItemPicture: {
+        HOST_ASSIGN_OR_RETURN(const PictureItem* q, At(store_.PictureItems(), item.Index));
+        HOST_ASSIGN_OR_RETURN(const platform::ObjectRef* object,
+                              At(store_.PictureObjects(), q->Picture));
+        // The record's own scale is not applied on paper.
+        const std::shared_ptr<platform::Picture> picture = platform::PictureOf(*object);
+        if (!picture) return Status::Ok();  // an object without pixels prints nothing
+        return PrnPicture(printer_, *picture, 1.0, Scaled(q->Left), Scaled(q->Top));
+      }
+      case ItemRichText: {
+        HOST_ASSIGN_OR_RETURN(const RichTextItem* r, At(store_.RichTextItems(), item.Index));
+        if (!module_.Replay.RichTextSource) return Status::Ok();
+        return PrnRichText(printer_, module_, r->Top, r->Left, r->Bottom, r->FirstChar);
+      }
+      default:
+        return Status::Ok();  // an unknown kind is skipped
+    }
+  }
+
+  Status ReplayText(const TextItem& t) {
+    HOST_ASSIGN_OR_RETURN(const std::u16string* face, At(store_.FontNames(), t.FontName));
+    platform::FontSpec font;
+    font.bold = t.Bold;
+    font.weight = t.Bold ? 700 : 400;
+    font.italic = t.Italic;
+    font.name = *face;
+    font.size = static_cast<float>(t.FontSize);
+    font.strikethrough = t.Strikethrough;
+    font.underline = t.Underline;
+    font.charset = static_cast<int16_t>(Nearest(t.Charset));
+    HOST_TRY(printer_.SetFont(font));
+    module_.Replay.FrameColor = t.FrameColor;
+
+    // The box prints in its own colours, as the preview shows it, so that no
+    // colour left by an earlier item carries over.
+    HOST_ASSIGN_OR_RETURN(DeviceContext * dc, printer_.Dc());
+    dc->SetTextColor(DeviceColor(t.ForeColor));
+    dc->SetBackColor(DeviceColor(t.BackColor));
+
+    PrintedBox box;
+    box.Left = FromTwips(t.Left);
+    box.Top = FromTwips(t.Top);
+    box.Width = FromTwips(t.Width);
+    box.Height = FromTwips(t.Height);
+    box.Caption = t.Caption;
+    box.CaptionAlign = t.CaptionAlign;
+    box.Frame = t.Frame;
+    box.WordWrap = t.WordWrap;
+    box.Transparent = t.Transparent;
+    return PrnFillRect(printer_, module_, box);
+  }
+
+  PrinterDevice& printer_;
+  PrintModule& module_;
+  const PageStore& store_;
+};
+
+}  // namespace
+
+void PrintStoredPages() {
+  PrintModule& module = Module();
+  PrinterDevice* printer = platform::CurrentPrinters().Current();
+  if (printer == nullptr) {
+    ReportPrintError(module, platform::kErrPrinter);
+    return;
+  }
+  const PrinterReplay::Outcome outcome = PrinterReplay(*printer, module).Run();
+  if (outcome.status.ok()) return;
+  // A replay that stopped part way leaves no half document behind.
+  CancelPrintJob();
+  if (!outcome.reported) ReportPrintError(module, outcome.status.number());
+}
+
+bool PrnStartDoc(PrinterDevice& printer) {
+  if (printer.Print(u" ").ok()) return true;
+  platform::CurrentUi().MessageBox(u"The printer is not ready: the document cannot be started.",
+                                   platform::MessageIcon::Critical);
+  platform::IgnoreError(printer.KillDoc());
+  return false;
+}
+
+LineBrushCache& PrinterLineBrush() {
+  static LineBrushCache cache;
+  return cache;
+}
+
+void PrnLine(PrinterDevice& printer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t style,
+             int32_t color, int32_t width) {
+  auto dc_result = printer.Dc();
+  if (!dc_result) return;
+  DeviceContext& dc = **dc_result;
+
+  if (x1 == x2 || y1 == y2) {
+    // Horizontal lines grow downward from the line, vertical ones (and
+    // points) to its left. A line drawn right to left or bottom to top prints
+    // as the same line drawn the other way.
+    Rect r;
+    if (x1 != x2) {
+      r = {std::min(x1, x2) - 1, y1, std::max(x1, x2), y2 + width};
+    } else {
+      r = {x1 - width, std::min(y1, y2), x2, std::max(y1, y2) - 1};
+    }
+    LineBrushCache& cache = PrinterLineBrush();
+    if (!cache.LineBrush || color != cache.LineBrushColor) {
+      cache.LineBrush = Brush::Solid(DeviceColor(color));
+      ++cache.BrushesMade;
+    }
+    platform::IgnoreError(dc.FillRect(r, *cache.LineBrush));
+    cache.LineBrushColor = color;
+    return;
+  }
+
+  const Pen previous = dc.SelectPen(Pen::FromStyle(PenStyleOf(style), width, DeviceColor(color)));
+  dc.MoveTo(x1, y1);
+  platform::IgnoreError(dc.LineTo(x2, y2));
+  dc.SelectPen(previous);
+}
+
+void PrnShape(PrinterDevice& printer, const PrintModule& module, const PrintedShape& shape) {
+  auto twips_per_pixel_y = printer.TwipsPerPixelY();
+  auto dc_result = printer.Dc();
+  if (!twips_per_pixel_y || !dc_result) return;
+  DeviceContext& dc = **dc_result;
+  const double t = *twips_per_pixel_y / 7.2;
+  const double s = module.Geometry.PenScale;
+
+  // A transparent shape paints the gaps of its hatch and border in its back
+  // colour; the device gets its own colour and mode back afterwards, so later
+  // items do not inherit them.
+  const Color saved_back_color = dc.BackColor();
+  const BackgroundMode saved_back_mode = dc.BackMode();
+  if (shape.BackStyle == 0) {
+    dc.SetBackMode(BackgroundMode::Opaque);
+    dc.SetBackColor(DeviceColor(shape.BackColor));
+  }
+
+  const Pen previous_pen = dc.SelectPen(Pen::FromStyle(
+      PenStyleOf(shape.BorderStyle), shape.BorderWidth, DeviceColor(shape.BorderColor)));
+  const Brush previous_brush = dc.CurrentBrush();
+  if (shape.FillStyle == 0) {
+    dc.SelectBrush(Brush::Solid(DeviceColor(shape.FillColor)));
+  } else if (shape.FillStyle == 1) {
+    dc.SelectBrush(Brush::Hollow());
+  } else if (shape.FillStyle >= 2 && shape.FillStyle <= 7) {
+    dc.SelectBrush(Brush::Hatched(static_cast<platform::HatchStyle>(shape.FillStyle - 2),
+                                  DeviceColor(shape.FillColor)));
+  }
+
+  int32_t l = shape.Left;
+  int32_t top = shape.Top;
+  int32_t w = shape.Width;
+  int32_t h = shape.Height;
+  // A square, circle or rounded square is centred in the shape's box.
+  auto centre_square = [&] {
+    if (h > w) {
+      top = Nearest(top + (h - w) / 2.0);
+      h = w;
+    } else {
+      l = Nearest(l + (w - h) / 2.0);
+      w = h;
+    }
+  };
+  switch (shape.Shape) {
+    case 0:
+    case 1: {
+      if (shape.Shape == 1) w = h = std::min(w, h);
+      const int32_t left = Nearest(l - 2 * s);
+      platform::IgnoreError(dc.Rectangle(Rect{left, top, left + w, top + h}));
+      break;
+    }
+    case 2:
+    case 3:
+      if (shape.Shape == 3) centre_square();
+      platform::IgnoreError(dc.Ellipse(Rect{l, Nearest(top + 3 * s), l + w, Nearest(top + h - s)}));
+      break;
+    case 4:
+    case 5:
+      if (shape.Shape == 5) centre_square();
+      platform::IgnoreError(
+          dc.RoundRect(Rect{l, Nearest(top - 7 * t), l + w, Nearest(top + h - 7 * t)}, 8, 8));
+      break;
+    default:
+      break;
+  }
+
+  dc.SelectPen(previous_pen);
+  dc.SelectBrush(previous_brush);
+  dc.SetBackColor(saved_back_color);
+  dc.SetBackMode(saved_back_mode);
+}
+
+Status PrnRichText(PrinterDevice& printer, PrintModule& module, int32_t top, int32_t left,
+                   int32_t bottom, int32_t first_char) {
+  const platform::ObjectRef& source = module.Replay.RichTextSource;
+  if (!source) return HostError::Of(platform::kErrNoObject);
+  const double s = module.Geometry.PenScale;
+  HOST_ASSIGN_OR_RETURN(double source_left, platform::Read<double>(source, kLeft));
+  HOST_ASSIGN_OR_RETURN(double source_width, platform::Read<double>(source, kWidth));
+  HOST_TRY(source->Get(kHwnd));
+  auto* formatter = dynamic_cast<RichTextFormatter*>(source.get());
+  if (formatter == nullptr) return HostError::Of(platform::kErrMemberNotFound);
+
+  RichTextRange range;
+  range.format_twips = Rect{Nearest(source_left + left - 20 * s), top + 80,
+                            Nearest(source_left + source_width - (left + 20) * s), bottom};
+  range.page_twips =
+      Rect{Nearest(1000 * s), Nearest(2500 * s), Nearest(1440 * s), Nearest(bottom * s)};
+  range.first_char = first_char == kContinueRichText ? module.Replay.RtfNextChar : first_char;
+  range.last_char = -1;
+  HOST_ASSIGN_OR_RETURN(DeviceContext * dc, printer.Dc());
+  HOST_ASSIGN_OR_RETURN(module.Replay.RtfNextChar, formatter->FormatRange(*dc, range, true));
+  return Status::Ok();
+}
+
+}  // namespace newprev
