@@ -41,14 +41,19 @@ platform::FontSpec OwnFontSpec() {
 }  // namespace
 
 Pagora::Pagora(platform::ControlSite* site)
-    : site_(site), own_font_(platform::FontObject::Make(OwnFontSpec())), titles_font_(own_font_) {
+    : site_(nullptr),
+      own_font_(platform::FontObject::Make(OwnFontSpec())),
+      titles_font_(own_font_) {
   Module().Replay.BlankLine = MakeBlankLine();
   // The page store itself needs no preparation: it exists with the library
   // and is emptied by the job that fills it, so a second instance created
   // while a preview is open leaves that preview's pages alone.
-  if (site_ == nullptr) {
-    return;
-  }
+  SetSite(site);
+}
+
+void Pagora::SetSite(platform::ControlSite* site) {
+  if (site == nullptr || site_ != nullptr) return;
+  site_ = site;
   if (auto surface = site_->Surface()) {
     platform::IgnoreError(surface->Set(u"Font", own_font_));
   }

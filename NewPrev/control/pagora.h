@@ -78,6 +78,11 @@ class Pagora : public platform::HostObject {
   Pagora(const Pagora&) = delete;
   Pagora& operator=(const Pagora&) = delete;
 
+  // Hands the control its site when the container creates the control first
+  // and places it afterwards (the site's constituent controls are made
+  // then). A control keeps the first site it is given.
+  void SetSite(platform::ControlSite* site);
+
   std::u16string TypeName() const override { return u"Pagora"; }
 
   // --- Settings. Each setter runs the assignment rule of its property and

@@ -140,7 +140,7 @@ void Interin::SetImage(const QImage& image) {
 void Interin::ShowModeless() {
   Load();
   widget_->show();
-  widget_->raise();
+  if (platform::qt::HasDisplay()) widget_->raise();
 }
 
 void Interin::Finito() {

@@ -135,7 +135,12 @@ Status Prepare(PrintJob& job, HostRestorer& restorer) {
 
   job.ColorOutput = control.Color() == Chromos::v_Color ? 2 : 0;
   if (control.PrViewMonochrome()) job.ColorOutput = 0;
-  if (auto mode = printer->ColorMode(); mode.ok() && *mode == 0) job.ColorOutput = 0;
+  // A printer set to monochrome reads back 0 (as the control writes it) or the
+  // printer's own monochrome value.
+  if (auto mode = printer->ColorMode();
+      mode.ok() && (*mode == 0 || *mode == platform::kColorModeMonochrome)) {
+    job.ColorOutput = 0;
+  }
 
   module.Geometry.PenScale = 7.4 / twips_per_pixel_x;
   HOST_ASSIGN_OR_RETURN(int32_t paper_width, printer->Width());

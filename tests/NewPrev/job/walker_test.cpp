@@ -1,0 +1,184 @@
+#include "NewPrev/job/walker.h"
+
+#include <gtest/gtest.h>
+
+#include "job_fixture.h"
+#include "platform/device/picture.h"
+#include "platform/host/steps.h"
+
+namespace newprev::testing {
+namespace {
+
+using namespace platform::forms;
+
+std::vector<Rendered>* seen = nullptr;
+
+void Record(PrintJob& job) {
+  const ControlEntry& e = job.Entry();
+  seen->push_back({e.ControlName, job.CurrentIndex, e.TopGap, e.AbsTop, e.AbsLeft, e.Extent,
+                   job.ZoomFactor});
+}
+
+// Every slot records what it is handed.
+RendererSet RecordingSet() {
+  RendererSet s;
+  s.PrintTextControl = s.PrintFileList = s.PrintLine = s.PrintCheckOption = s.PrintListView =
+      s.PrintPicture = s.PrintShape = s.PrintListBox = s.PrintFlexGrid = s.PrintDataGrid =
+          s.PrintRichText = &Record;
+  return s;
+}
+
+class WalkerTest : public ::testing::Test, public JobFixture {
+ protected:
+  WalkerTest() : renderers_(set_) { seen = &rendered; }
+  ~WalkerTest() override { seen = nullptr; }
+
+  std::vector<std::u16string> Names() const {
+    std::vector<std::u16string> names;
+    for (const auto& r : rendered) names.push_back(r.name);
+    return names;
+  }
+
+  std::vector<Rendered> rendered;
+  RendererSet set_ = RecordingSet();
+  ScopedRenderers renderers_;
+};
+
+TEST_F(WalkerTest, OrdersByAbsoluteTopAndKeepsCollectionOrderForEqualTops) {
+  form->Add<Label>(u"Low", {100, 3000, 1000, 300});
+  form->Add<TextBox>(u"High", {100, 500, 1000, 300});
+  auto frame = form->Add<Frame>(u"Frame1", {2000, 1000, 3000, 3000});
+  frame->Add<Label>(u"InFrame", {100, 200, 1000, 300});  // absolute top 1200, left 2100
+  form->Add<Label>(u"SameTopFirst", {100, 4000, 1000, 300});
+  form->Add<Label>(u"SameTopSecond", {3000, 4000, 1000, 300});
+  Walk();
+  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"High", u"InFrame", u"Low", u"SameTopFirst",
+                                                  u"SameTopSecond"}));
+  EXPECT_EQ(rendered[0].top_gap, 500);
+  EXPECT_EQ(rendered[1].abs_top, 1200);
+  EXPECT_EQ(rendered[1].abs_left, 2100);
+  EXPECT_EQ(rendered[1].top_gap, 700);
+  EXPECT_EQ(rendered[4].top_gap, 0);
+}
+
+TEST_F(WalkerTest, SkipsWhatIsNotPrinted) {
+  form->Add<Label>(u"Printed", {100, 100, 1000, 300});
+  form->Add<Label>(u"Tagged", {100, 200, 1000, 300})->set_tag(u"noprint");
+  auto tagged_frame = form->Add<Frame>(u"TaggedFrame", {100, 300, 3000, 1000});
+  tagged_frame->set_tag(u"noprint");
+  tagged_frame->Add<Label>(u"InTaggedFrame", {10, 10, 100, 100});
+  auto hidden_frame = form->Add<Frame>(u"HiddenFrame", {100, 400, 3000, 1000});
+  hidden_frame->set_visible(false);
+  hidden_frame->Add<Label>(u"InHiddenFrame", {10, 10, 100, 100});
+  form->Add<Label>(u"Hidden", {100, 500, 1000, 300})->set_visible(false);
+  form->Add<TextBox>(u"FarLeft", {-600, 600, 1000, 300});
+  form->Add<TextBox>(u"JustInside", {-555, 700, 1000, 300});
+  form->Add<CommonDialog>(u"Dialog1", {100, 800, 400, 400});
+  form->Add<ImageList>(u"Images1", {100, 900, 400, 400});
+  form->Add<CommandButton>(u"Ok", {100, 1000, 1000, 400});
+  form->Add<Timer>(u"Tick", {100, 1100, 400, 400});
+  form->Add<PictureBox>(u"EmptyPicture", {100, 1200, 1000, 1000});
+  form->Add<Image>(u"FullImage", {100, 1300, 1000, 1000})
+      ->set_picture(platform::Picture::Make(4, 4));
+  auto line = form->Add<Line>(u"OffLeftLine", {0, 0, 0, 0});
+  platform::IgnoreError(line->Let(u"X1", platform::Variant(int32_t{-2000})));
+  platform::IgnoreError(line->Let(u"X2", platform::Variant(int32_t{-1000})));
+  platform::IgnoreError(line->Let(u"Y1", platform::Variant(int32_t{1500})));
+  platform::IgnoreError(line->Let(u"Y2", platform::Variant(int32_t{1400})));
+  form->Add<GenericControl>(u"OddGrid", {100, 1600, 1000, 1000}, u"ThirdPartyFlexGrid");
+  Walk();
+  // The print control itself, the dialog, the image list, buttons, timers, an
+  // empty picture box and an unknown grid print nothing.
+  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Printed", u"JustInside", u"FullImage",
+                                                  u"OffLeftLine"}));
+  EXPECT_EQ(rendered[3].abs_top, 1400);
+  EXPECT_EQ(rendered[3].extent, -1500);
+}
+
+TEST_F(WalkerTest, ControlsBelowAGridFlowAfterItUnlessSideBySide) {
+  form->Add<GenericControl>(u"Grid", {100, 1000, 4000, 2000}, u"MSFlexGrid");
+  form->Add<Label>(u"Beside", {4500, 1500, 1000, 300});
+  form->Add<Label>(u"Below", {100, 3500, 1000, 300});
+  auto run = [&](bool side_by_side) {
+    rendered.clear();
+    pagora->SetSideBySide(side_by_side);
+    Walk();
+    return rendered;
+  };
+  auto flowing = run(false);
+  ASSERT_EQ(flowing.size(), 3u);
+  EXPECT_EQ(flowing[0].extent, 2000);
+  EXPECT_EQ(flowing[1].top_gap, 500);  // beside: keeps its distance from the grid's top
+  EXPECT_EQ(flowing[2].top_gap, 2000);  // after "Beside", which is no grid: plain distance
+
+  // The label right below the grid, with nothing in between, flows after it.
+  form = Form::Make(u"Form2");
+  pagora = Pagora::Make(nullptr);
+  site = form->AddComponent(pagora, u"Pagora1", {60, 60, 721, 375});
+  pagora->SetSite(site.get());
+  form->Add<GenericControl>(u"Grid", {100, 1000, 4000, 2000}, u"MSFlexGrid");
+  form->Add<Label>(u"Below", {100, 3500, 1000, 300});
+  auto below = run(false);
+  ASSERT_EQ(below.size(), 2u);
+  EXPECT_EQ(below[1].top_gap, 0);
+  auto side = run(true);
+  EXPECT_EQ(side[1].top_gap, 2500);
+}
+
+platform::HostObject* fitora_probe = nullptr;
+int16_t zoom_seen_by_renderer = 0;
+
+TEST_F(WalkerTest, ResizeControlShowsDesignedZoomForTheJobAndGetsItsZoomBack) {
+  auto fitora = form->Add<GenericControl>(u"Fitora1", {0, 0, 100, 100}, u"Fitora");
+  fitora->Put(u"Zoom", platform::Variant(int16_t{150}));
+  fitora->Put(u"Factor", platform::Variant(1.5));
+  form->Add<Label>(u"Label1", {100, 100, 1000, 300});
+  fitora_probe = fitora.get();
+  set_.PrintTextControl = [](PrintJob& job) {
+    Record(job);
+    zoom_seen_by_renderer = *platform::Read<int16_t>(*fitora_probe, platform::MemberKey(u"Zoom"));
+  };
+  ScopedRenderers again(set_);
+  Walk();
+  fitora_probe = nullptr;
+  ASSERT_EQ(rendered.size(), 1u);
+  EXPECT_EQ(zoom_seen_by_renderer, 100);
+  EXPECT_DOUBLE_EQ(rendered[0].zoom_factor, 1.0 / 1.5);
+  EXPECT_EQ(*platform::Read<int16_t>(*fitora, platform::MemberKey(u"Zoom")), 150);
+}
+
+TEST_F(WalkerTest, HostFormIsRestoredAfterTheWalkWhateverEndsIt) {
+  form->SetScaleMode(3);
+  form->Add<Label>(u"A", {100, 100, 1000, 300});
+  form->Add<Label>(u"B", {100, 400, 1000, 300});
+  // The stop button is pressed during the first control.
+  set_.PrintTextControl = [](PrintJob& job) {
+    Record(job);
+    Interin::Instance().ClickStoper();
+  };
+  Interin::Instance().set_on_stop([] { Module().Job.JobAborted = true; });
+  ScopedRenderers again(set_);
+  Walk();
+  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"A"}));
+  EXPECT_EQ(form->scale_mode(), 3);
+  EXPECT_TRUE(*platform::Read<bool>(site->Extender(), platform::MemberKey(u"Visible")));
+  EXPECT_FALSE(Interin::Instance().IsLoaded());
+}
+
+TEST_F(WalkerTest, MultipleDocumentParentPrintsItsActiveChild) {
+  auto parent = MdiForm::Make(u"MDIForm1");
+  auto child = Form::Make(u"Child1");
+  parent->AddChild(child);
+  child->Add<Label>(u"ChildLabel", {100, 100, 1000, 300});
+  parent->Add<PictureBox>(u"Toolbar", {0, 0, 4000, 400})
+      ->set_picture(platform::Picture::Make(2, 2));
+  pagora = Pagora::Make(nullptr);
+  site = parent->AddComponent(pagora, u"Pagora1", {60, 60, 721, 375});
+  pagora->SetSite(site.get());
+  auto job = Walk();
+  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"ChildLabel"}));
+  EXPECT_TRUE(job->ParentIsMdi);
+}
+
+}  // namespace
+}  // namespace newprev::testing
