@@ -62,8 +62,7 @@ const MemberTable<ComponentExtender>& ComponentExtender::Table() {
       t.Property(
           name,
           [field, axis](ComponentExtender& e, Args) -> Result<Variant> {
-            return Variant(
-                static_cast<float>(TwipsToUnits(e.bounds_.*field, e.ScaleMode(), axis)));
+            return Variant(static_cast<float>(TwipsToUnits(e.bounds_.*field, e.ScaleMode(), axis)));
           },
           [field, axis](ComponentExtender& e, Args, const Variant& v) {
             return e.SetSize(field, v, axis);
@@ -80,9 +79,8 @@ const MemberTable<ComponentExtender>& ComponentExtender::Table() {
     };
     t.Property(u"Container", form_ref);
     t.Property(u"Parent", form_ref);
-    t.Property(u"Object", [](ComponentExtender& e, Args) -> Result<Variant> {
-      return Variant(e.component_);
-    });
+    t.Property(u"Object",
+               [](ComponentExtender& e, Args) -> Result<Variant> { return Variant(e.component_); });
     t.Method(u"ZOrder", [](ComponentExtender& e, Args a) -> Result<Variant> {
       int32_t position = 0;
       if (!a.empty() && !a[0].IsEmpty()) {
@@ -146,8 +144,7 @@ Result<Variant> ComponentSurface::Measure(Args args, bool width) {
   HOST_ASSIGN_OR_RETURN(std::u16string s, args[0].ToString());
   TextBlockSize px = MeasureTextBlock(font_->spec(), s);
   const double twips = (width ? px.width : px.height) * kScreenTwipsPerPixel;
-  return Variant(
-      static_cast<float>(TwipsToUnits(twips, scale_mode_, width ? Axis::X : Axis::Y)));
+  return Variant(static_cast<float>(TwipsToUnits(twips, scale_mode_, width ? Axis::X : Axis::Y)));
 }
 
 void ComponentSurface::Adopt(const std::shared_ptr<Control>& control, std::u16string name,
@@ -188,9 +185,8 @@ const MemberTable<ComponentSurface>& ComponentSurface::Table() {
       t.Property(name, [width](ComponentSurface& s, Args) -> Result<Variant> {
         auto e = s.extender_.lock();
         const Rect r = e ? e->bounds() : Rect{};
-        return Variant(static_cast<float>(TwipsToUnits(width ? r.width : r.height,
-                                                       s.scale_mode_,
-                                                       width ? Axis::X : Axis::Y)));
+        return Variant(static_cast<float>(
+            TwipsToUnits(width ? r.width : r.height, s.scale_mode_, width ? Axis::X : Axis::Y)));
       });
     };
     extent(u"ScaleWidth", true);

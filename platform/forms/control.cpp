@@ -84,8 +84,7 @@ Variant Control::ReadPosition(int32_t twips, Axis axis) const {
   return Variant(static_cast<float>(TwipsToUnits(twips, ContainerScaleMode(), axis)));
 }
 
-Status Control::WritePosition(int32_t& twips, const Variant& value, Axis axis,
-                              bool non_negative) {
+Status Control::WritePosition(int32_t& twips, const Variant& value, Axis axis, bool non_negative) {
   auto t = UnitsToTwips(value, ContainerScaleMode(), axis);
   if (!t) return t.error();
   if (non_negative && *t < 0) return HostError::Of(kErrInvalidValue);
@@ -185,8 +184,7 @@ const MemberTable<Control>& Control::Table() {
       return Variant(ObjectRef(form));
     });
     t.Property(
-        u"Font",
-        [](Control& c, Args) -> Result<Variant> { return Variant(ObjectRef(c.font_)); },
+        u"Font", [](Control& c, Args) -> Result<Variant> { return Variant(ObjectRef(c.font_)); },
         [](Control& c, Args, const Variant& v) -> Status {
           // Assigning a font object copies its attributes into the control's
           // own font; a text names the face.

@@ -58,8 +58,7 @@ class Container {
   }
   // The same for an element of a control array.
   template <class T, class... A>
-  std::shared_ptr<T> AddIndexed(std::u16string name, int16_t index, const Rect& rect,
-                                A&&... args) {
+  std::shared_ptr<T> AddIndexed(std::u16string name, int16_t index, const Rect& rect, A&&... args) {
     auto control = std::make_shared<T>(std::forward<A>(args)...);
     Adopt(control, std::move(name), index, rect);
     return control;
@@ -67,8 +66,7 @@ class Container {
   // A control made by its type name (see CreateControl); null for a type the
   // host does not know.
   std::shared_ptr<Control> AddByType(std::u16string_view type_name, std::u16string name,
-                                     const Rect& rect,
-                                     std::optional<int16_t> index = std::nullopt);
+                                     const Rect& rect, std::optional<int16_t> index = std::nullopt);
 
  protected:
   virtual void Adopt(const std::shared_ptr<Control>& control, std::u16string name,
@@ -77,7 +75,7 @@ class Container {
 
 // What a container hands a new control.
 struct ControlLinks {
-  std::weak_ptr<Form> form;            // empty for a component's constituent controls
+  std::weak_ptr<Form> form;             // empty for a component's constituent controls
   std::weak_ptr<HostObject> container;  // the form, a container control or a surface
   std::shared_ptr<FontObject> font;     // the control's own font object
   std::u16string name;

@@ -42,8 +42,7 @@ Result<Variant> MeasureIn(const FontSpec& font, Args a, int16_t scale_mode, bool
   HOST_ASSIGN_OR_RETURN(std::u16string s, a[0].ToString());
   TextBlockSize px = MeasureTextBlock(font, s);
   const double twips = (width ? px.width : px.height) * kScreenTwipsPerPixel;
-  return Variant(
-      static_cast<float>(TwipsToUnits(twips, scale_mode, width ? Axis::X : Axis::Y)));
+  return Variant(static_cast<float>(TwipsToUnits(twips, scale_mode, width ? Axis::X : Axis::Y)));
 }
 
 MemberKey Key(const char16_t* name) { return MemberKey(name); }
@@ -150,13 +149,13 @@ const MemberTable<ComboBox>& ComboBox::Table() {
           }
           return AssignText(c.items_[static_cast<size_t>(i)], v);
         });
-    t.Property(u"ListIndex", ReadFrom(&ComboBox::list_index_),
-               [](ComboBox& c, Args, const Variant& v) -> Status {
-                 HOST_TRY(AssignInRange(c.list_index_, v, -1,
-                                        static_cast<int32_t>(c.items_.size()) - 1));
-                 c.text_ = c.list_index_ < 0 ? u"" : c.items_[static_cast<size_t>(c.list_index_)];
-                 return Status::Ok();
-               });
+    t.Property(
+        u"ListIndex", ReadFrom(&ComboBox::list_index_),
+        [](ComboBox& c, Args, const Variant& v) -> Status {
+          HOST_TRY(AssignInRange(c.list_index_, v, -1, static_cast<int32_t>(c.items_.size()) - 1));
+          c.text_ = c.list_index_ < 0 ? u"" : c.items_[static_cast<size_t>(c.list_index_)];
+          return Status::Ok();
+        });
     t.Method(u"AddItem", [](ComboBox& c, Args a) -> Result<Variant> {
       if (a.empty() || a.size() > 2) return HostError::Of(kErrInvalidCall);
       HOST_ASSIGN_OR_RETURN(std::u16string item, a[0].ToString());
@@ -215,15 +214,26 @@ std::vector<MaskEdBox::Slot> MaskEdBox::Slots() const {
   for (size_t i = 0; i < mask_.size(); ++i) {
     const char16_t m = mask_[i];
     switch (m) {
-      case u'>': shift = 1; continue;
-      case u'<': shift = -1; continue;
+      case u'>':
+        shift = 1;
+        continue;
+      case u'<':
+        shift = -1;
+        continue;
       case u'\\':
         if (i + 1 < mask_.size()) slots.push_back({mask_[++i], 0, 0});
         continue;
-      case u'#': case u'9': case u'?': case u'A': case u'a': case u'&': case u'C':
+      case u'#':
+      case u'9':
+      case u'?':
+      case u'A':
+      case u'a':
+      case u'&':
+      case u'C':
         slots.push_back({0, m, shift});
         continue;
-      default: slots.push_back({m, 0, 0});
+      default:
+        slots.push_back({m, 0, 0});
     }
   }
   return slots;
@@ -235,14 +245,22 @@ bool AcceptsChar(char16_t placeholder, char16_t c) {
   const bool digit = c >= u'0' && c <= u'9';
   const bool letter = c < 0x80 ? std::iswalpha(static_cast<wint_t>(c)) != 0 : c > 0xBF;
   switch (placeholder) {
-    case u'#': return digit;
-    case u'9': return digit || c == u' ';
-    case u'?': return letter;
-    case u'A': return letter || digit;
-    case u'a': return letter || digit || c == u' ';
-    case u'&': return c >= u' ';
-    case u'C': return c >= u' ';
-    default: return false;
+    case u'#':
+      return digit;
+    case u'9':
+      return digit || c == u' ';
+    case u'?':
+      return letter;
+    case u'A':
+      return letter || digit;
+    case u'a':
+      return letter || digit || c == u' ';
+    case u'&':
+      return c >= u' ';
+    case u'C':
+      return c >= u' ';
+    default:
+      return false;
   }
 }
 
@@ -320,9 +338,8 @@ const MemberTable<MaskEdBox>& MaskEdBox::Table() {
           m.prompt_ = s[0];
           return Status::Ok();
         });
-    t.Property(u"ClipText", [](MaskEdBox& m, Args) -> Result<Variant> {
-      return Variant(m.ClipText());
-    });
+    t.Property(u"ClipText",
+               [](MaskEdBox& m, Args) -> Result<Variant> { return Variant(m.ClipText()); });
     t.Property(u"BorderStyle", ReadFrom(&MaskEdBox::border_style_),
                RangeTo(&MaskEdBox::border_style_, 0, 1));
     return t;
@@ -343,8 +360,7 @@ const MemberTable<CheckBox>& CheckBox::Table() {
     t.Inherit(Control::Table());
     t.Property(u"Caption", ReadFrom(&CheckBox::caption_), TextTo(&CheckBox::caption_));
     t.Property(u"Value", ReadFrom(&CheckBox::value_), RangeTo(&CheckBox::value_, 0, 2));
-    t.Property(u"Alignment", ReadFrom(&CheckBox::alignment_),
-               RangeTo(&CheckBox::alignment_, 0, 1));
+    t.Property(u"Alignment", ReadFrom(&CheckBox::alignment_), RangeTo(&CheckBox::alignment_, 0, 1));
     t.Property(u"Style", ReadFrom(&CheckBox::style_), RangeTo(&CheckBox::style_, 0, 1));
     return t;
   }();
@@ -405,8 +421,7 @@ const MemberTable<CommandButton>& CommandButton::Table() {
     MemberTable<CommandButton> t;
     t.Inherit(Control::Table());
     t.Property(u"Caption", ReadFrom(&CommandButton::caption_), TextTo(&CommandButton::caption_));
-    t.Property(u"Style", ReadFrom(&CommandButton::style_),
-               RangeTo(&CommandButton::style_, 0, 1));
+    t.Property(u"Style", ReadFrom(&CommandButton::style_), RangeTo(&CommandButton::style_, 0, 1));
     PictureMember(t, &CommandButton::picture_);
     t.Property(
         u"Value", [](CommandButton&, Args) -> Result<Variant> { return Variant(false); },
@@ -468,13 +483,17 @@ const MemberTable<Line>& Line::Table() {
     auto end = [&t](std::u16string_view name, int32_t Line::*field, Axis axis) {
       t.Property(
           name,
-          [field, axis](Line& l, Args) -> Result<Variant> { return l.ReadPosition(l.*field, axis); },
+          [field, axis](Line& l, Args) -> Result<Variant> {
+            return l.ReadPosition(l.*field, axis);
+          },
           [field, axis](Line& l, Args, const Variant& v) -> Status {
             int32_t twips = l.*field;
             HOST_TRY(l.WritePosition(twips, v, axis, false));
             int32_t ends[4] = {l.x1_, l.y1_, l.x2_, l.y2_};
-            ends[field == &Line::x1_ ? 0 : field == &Line::y1_ ? 1 : field == &Line::x2_ ? 2 : 3] =
-                twips;
+            ends[field == &Line::x1_   ? 0
+                 : field == &Line::y1_ ? 1
+                 : field == &Line::x2_ ? 2
+                                       : 3] = twips;
             l.SetEnds(ends[0], ends[1], ends[2], ends[3]);
             return Status::Ok();
           });
@@ -486,8 +505,7 @@ const MemberTable<Line>& Line::Table() {
     t.Property(u"BorderColor", ReadFrom(&Line::border_color_), ColorTo(&Line::border_color_));
     t.Property(u"BorderWidth", ReadFrom(&Line::border_width_),
                RangeTo(&Line::border_width_, 1, 8192));
-    t.Property(u"BorderStyle", ReadFrom(&Line::border_style_),
-               RangeTo(&Line::border_style_, 0, 6));
+    t.Property(u"BorderStyle", ReadFrom(&Line::border_style_), RangeTo(&Line::border_style_, 0, 6));
     t.Property(u"DrawMode", ReadFrom(&Line::draw_mode_), RangeTo(&Line::draw_mode_, 1, 16));
     return t;
   }();

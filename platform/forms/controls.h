@@ -92,7 +92,7 @@ class MaskEdBox : public ControlClass<MaskEdBox> {
 
  private:
   struct Slot {
-    char16_t literal = 0;     // non-zero for a literal position
+    char16_t literal = 0;      // non-zero for a literal position
     char16_t placeholder = 0;  // the placeholder character otherwise
     int8_t case_shift = 0;     // +1 upper, -1 lower
   };

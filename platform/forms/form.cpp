@@ -114,8 +114,8 @@ void Form::Adopt(const std::shared_ptr<Control>& control, std::u16string name,
 std::shared_ptr<ComponentSite> Form::AddComponent(std::shared_ptr<HostObject> component,
                                                   std::u16string name, const Rect& rect) {
   auto self = std::static_pointer_cast<Form>(shared_from_this());
-  auto extender = std::make_shared<ComponentExtender>(self, std::move(component), std::move(name),
-                                                      rect);
+  auto extender =
+      std::make_shared<ComponentExtender>(self, std::move(component), std::move(name), rect);
   List(extender);
   auto site = ComponentSite::Create(self, extender);
   sites_.push_back(site);
@@ -139,18 +139,15 @@ const MemberTable<Form>& Form::Table() {
     MemberTable<Form> t;
     t.Property(u"Name", ReadFrom(&Form::name_));
     t.Property(u"Caption", ReadFrom(&Form::caption_), TextTo(&Form::caption_));
-    t.Property(
-        u"ScaleMode", ReadFrom(&Form::scale_mode_),
-        [](Form& f, Args, const Variant& v) -> Status {
-          auto m = v.ToInteger();
-          if (!m) return m.error();
-          return f.SetScaleMode(*m);
-        });
-    t.Property(u"RightToLeft", ReadFrom(&Form::right_to_left_),
-               BooleanTo(&Form::right_to_left_));
+    t.Property(u"ScaleMode", ReadFrom(&Form::scale_mode_),
+               [](Form& f, Args, const Variant& v) -> Status {
+                 auto m = v.ToInteger();
+                 if (!m) return m.error();
+                 return f.SetScaleMode(*m);
+               });
+    t.Property(u"RightToLeft", ReadFrom(&Form::right_to_left_), BooleanTo(&Form::right_to_left_));
     t.Property(u"Visible", ReadFrom(&Form::visible_), BooleanTo(&Form::visible_));
-    t.Property(u"WindowState", ReadFrom(&Form::window_state_),
-               RangeTo(&Form::window_state_, 0, 2));
+    t.Property(u"WindowState", ReadFrom(&Form::window_state_), RangeTo(&Form::window_state_, 0, 2));
     auto place = [&t](std::u16string_view name, int32_t Rect::*field) {
       t.Property(
           name, [field](Form& f, Args) -> Result<Variant> { return Twips(f.bounds_.*field); },
@@ -164,8 +161,7 @@ const MemberTable<Form>& Form::Table() {
       return Variant(static_cast<float>(TwipsToUnits(f.client_width(), f.scale_mode_, Axis::X)));
     });
     t.Property(u"ScaleHeight", [](Form& f, Args) -> Result<Variant> {
-      return Variant(
-          static_cast<float>(TwipsToUnits(f.client_height(), f.scale_mode_, Axis::Y)));
+      return Variant(static_cast<float>(TwipsToUnits(f.client_height(), f.scale_mode_, Axis::Y)));
     });
     t.Property(u"BackColor", ReadFrom(&Form::back_color_), ColorTo(&Form::back_color_));
     t.Property(
@@ -210,8 +206,8 @@ const MemberTable<Form>& Form::Table() {
         HOST_ASSIGN_OR_RETURN(std::u16string s, a[0].ToString());
         TextBlockSize px = MeasureTextBlock(f.font_->spec(), s);
         const double twips = (width ? px.width : px.height) * kScreenTwipsPerPixel;
-        return Variant(static_cast<float>(
-            TwipsToUnits(twips, f.scale_mode_, width ? Axis::X : Axis::Y)));
+        return Variant(
+            static_cast<float>(TwipsToUnits(twips, f.scale_mode_, width ? Axis::X : Axis::Y)));
       });
     };
     measure(u"TextWidth", true);

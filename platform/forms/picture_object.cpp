@@ -14,9 +14,8 @@ int32_t HiMetric(int32_t pixels) { return RoundToInt32(pixels * 2540.0 / kScreen
 const MemberTable<PictureObject>& PictureObject::Table() {
   static const MemberTable<PictureObject> table = [] {
     MemberTable<PictureObject> t;
-    t.Property(u"Handle", [](PictureObject& p, Args) -> Result<Variant> {
-      return Variant(p.handle());
-    });
+    t.Property(u"Handle",
+               [](PictureObject& p, Args) -> Result<Variant> { return Variant(p.handle()); });
     t.Property(u"Width", [](PictureObject& p, Args) -> Result<Variant> {
       return Variant(p.picture_ ? HiMetric(p.picture_->width()) : 0);
     });

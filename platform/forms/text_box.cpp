@@ -59,9 +59,12 @@ int32_t TextBox::LineStart(int32_t line) const {
 
 int32_t TextBox::SendMessage(int32_t msg, int32_t wparam, int32_t lparam) const {
   switch (msg) {
-    case kEmGetLineCount: return LineCount();
-    case kEmLineIndex: return LineStart(wparam == -1 ? 0 : wparam);
-    default: return 0;
+    case kEmGetLineCount:
+      return LineCount();
+    case kEmLineIndex:
+      return LineStart(wparam == -1 ? 0 : wparam);
+    default:
+      return 0;
   }
 }
 

@@ -10,13 +10,20 @@ bool IsSupportedScaleMode(int32_t mode) { return mode >= kScaleTwips && mode <= 
 
 double TwipsPerUnit(int16_t mode, Axis axis) {
   switch (mode) {
-    case kScalePoints: return 20.0;
-    case kScalePixels: return kScreenTwipsPerPixel;
-    case kScaleCharacters: return axis == Axis::X ? 120.0 : 240.0;
-    case kScaleInches: return 1440.0;
-    case kScaleMillimeters: return 1440.0 / 25.4;
-    case kScaleCentimeters: return 1440.0 / 2.54;
-    default: return 1.0;
+    case kScalePoints:
+      return 20.0;
+    case kScalePixels:
+      return kScreenTwipsPerPixel;
+    case kScaleCharacters:
+      return axis == Axis::X ? 120.0 : 240.0;
+    case kScaleInches:
+      return 1440.0;
+    case kScaleMillimeters:
+      return 1440.0 / 25.4;
+    case kScaleCentimeters:
+      return 1440.0 / 2.54;
+    default:
+      return 1.0;
   }
 }
 

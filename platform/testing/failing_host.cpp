@@ -4,8 +4,7 @@
 
 namespace platform::testing {
 
-FailingHost& FailingHost::FailMember(std::u16string_view member, int32_t error,
-                                     unsigned accesses) {
+FailingHost& FailingHost::FailMember(std::u16string_view member, int32_t error, unsigned accesses) {
   rules_[MemberKey(member).id()] = Rule{error, accesses};
   return *this;
 }

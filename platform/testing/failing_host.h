@@ -35,8 +35,7 @@ class FailingHost : public HostObject {
   bool Implements(ControlKind kind) const override { return inner_->Implements(kind); }
 
   // Accesses of the given kinds to `member` (any case) answer `error`.
-  FailingHost& FailMember(std::u16string_view member, int32_t error,
-                          unsigned accesses = kFailAny);
+  FailingHost& FailMember(std::u16string_view member, int32_t error, unsigned accesses = kFailAny);
   // Every `n`th access from now on (the nth, the 2nth, ...) answers `error`,
   // whatever member it is for; n <= 0 stops it.
   FailingHost& FailEvery(int32_t n, int32_t error);

@@ -117,8 +117,7 @@ TEST(ComponentSiteTest, SiteServices) {
   const int32_t line_px = SystemTextMetrics().Extent(arial, u"A", 96).height;
   ASSERT_GT(line_px, 0);
   EXPECT_FLOAT_EQ(*As<float>(surface->Call(u"TextHeight", Index(u"A"))), line_px * 15.0f);
-  EXPECT_FLOAT_EQ(*As<float>(surface->Call(u"TextHeight", Index(u"A\r\nB"))),
-                  2 * line_px * 15.0f);
+  EXPECT_FLOAT_EQ(*As<float>(surface->Call(u"TextHeight", Index(u"A\r\nB"))), 2 * line_px * 15.0f);
   EXPECT_TRUE(surface->Let(u"ScaleMode", Variant(int16_t{3})).ok());
   EXPECT_FLOAT_EQ(*As<float>(surface->Call(u"TextHeight", Index(u"A"))),
                   static_cast<float>(line_px));

@@ -34,15 +34,23 @@ TEST(ControlsTest, TypeNamesAndInterfaces) {
     std::optional<ControlKind> kind;
   };
   const Case cases[] = {
-      {u"TextBox", ControlKind::TextBox},     {u"Label", ControlKind::Label},
-      {u"ComboBox", ControlKind::ComboBox},   {u"MaskEdBox", std::nullopt},
-      {u"CheckBox", ControlKind::CheckBox},   {u"OptionButton", ControlKind::OptionButton},
+      {u"TextBox", ControlKind::TextBox},
+      {u"Label", ControlKind::Label},
+      {u"ComboBox", ControlKind::ComboBox},
+      {u"MaskEdBox", std::nullopt},
+      {u"CheckBox", ControlKind::CheckBox},
+      {u"OptionButton", ControlKind::OptionButton},
       {u"CommandButton", ControlKind::CommandButton},
-      {u"Timer", ControlKind::Timer},         {u"Line", ControlKind::Line},
-      {u"Shape", ControlKind::Shape},         {u"Image", ControlKind::Image},
-      {u"PictureBox", ControlKind::PictureBox}, {u"Frame", ControlKind::Frame},
-      {u"SSTab", std::nullopt},               {u"TabStrip", std::nullopt},
-      {u"CommonDialog", std::nullopt},        {u"ImageList", std::nullopt},
+      {u"Timer", ControlKind::Timer},
+      {u"Line", ControlKind::Line},
+      {u"Shape", ControlKind::Shape},
+      {u"Image", ControlKind::Image},
+      {u"PictureBox", ControlKind::PictureBox},
+      {u"Frame", ControlKind::Frame},
+      {u"SSTab", std::nullopt},
+      {u"TabStrip", std::nullopt},
+      {u"CommonDialog", std::nullopt},
+      {u"ImageList", std::nullopt},
   };
   auto form = Form::Make(u"Form1");
   std::set<int32_t> handles;
@@ -72,18 +80,12 @@ TEST(ControlsTest, MemberNamesMatchRegardlessOfCase) {
     Variant expected;
   };
   const Case cases[] = {
-      {s.label, u"CAPTION", Variant(u"Label1")},
-      {s.label, u"caption", Variant(u"Label1")},
-      {s.text, u"text", Variant(u"hello")},
-      {s.text, u"TAG", Variant(u"noprint")},
-      {s.text, u"multiline", Variant(false)},
-      {s.text, u"BorderStyle", Variant(int16_t{1})},
-      {s.shape, u"fillstyle", Variant(int16_t{1})},
-      {s.line, u"x2", Variant(1100.0f)},
-      {s.line, u"BORDERWIDTH", Variant(int16_t{1})},
-      {s.timer, u"interval", Variant(int32_t{0})},
-      {s.check, u"VALUE", Variant(int16_t{0})},
-      {s.label, u"top", Variant(240.0f)},
+      {s.label, u"CAPTION", Variant(u"Label1")},     {s.label, u"caption", Variant(u"Label1")},
+      {s.text, u"text", Variant(u"hello")},          {s.text, u"TAG", Variant(u"noprint")},
+      {s.text, u"multiline", Variant(false)},        {s.text, u"BorderStyle", Variant(int16_t{1})},
+      {s.shape, u"fillstyle", Variant(int16_t{1})},  {s.line, u"x2", Variant(1100.0f)},
+      {s.line, u"BORDERWIDTH", Variant(int16_t{1})}, {s.timer, u"interval", Variant(int32_t{0})},
+      {s.check, u"VALUE", Variant(int16_t{0})},      {s.label, u"top", Variant(240.0f)},
       {s.label, u"BackStyle", Variant(int16_t{1})},
   };
   for (const Case& c : cases) {
@@ -99,10 +101,17 @@ TEST(ControlsTest, MemberNamesMatchRegardlessOfCase) {
 TEST(ControlsTest, MissingMembersAndRefusedValues) {
   Sample s;
   const std::pair<ObjectRef, std::u16string> missing[] = {
-      {s.timer, u"Width"},  {s.timer, u"Height"},   {s.line, u"Left"},
-      {s.line, u"Height"},  {s.label, u"hWnd"},     {s.image, u"Font"},
-      {s.dialog, u"Visible"}, {s.dialog, u"Width"}, {s.text, u"Caption"},
-      {s.shape, u"Text"},   {s.form, u"AutoShowChildren"},
+      {s.timer, u"Width"},
+      {s.timer, u"Height"},
+      {s.line, u"Left"},
+      {s.line, u"Height"},
+      {s.label, u"hWnd"},
+      {s.image, u"Font"},
+      {s.dialog, u"Visible"},
+      {s.dialog, u"Width"},
+      {s.text, u"Caption"},
+      {s.shape, u"Text"},
+      {s.form, u"AutoShowChildren"},
   };
   for (const auto& [control, member] : missing) {
     EXPECT_EQ(control->Get(member).number(), kErrMemberNotFound) << ToUtf8(member);

@@ -39,8 +39,8 @@ TEST_P(TextBoxLinesTest, LineStartsAsTheEditControlBreaksThem) {
   box->set_scroll_bars(c.scroll_bars);
   box->font()->set_spec(c.font);
   // Outer width: the client width plus border, margins (2 + 2) and scroll bar.
-  int32_t px = Px(c.font, c.fits) + 4 + (c.border_style == 1 ? 4 : 0) +
-               (c.scroll_bars >= 2 ? 17 : 0);
+  int32_t px =
+      Px(c.font, c.fits) + 4 + (c.border_style == 1 ? 4 : 0) + (c.scroll_bars >= 2 ? 17 : 0);
   box->Place({0, 0, px * 15, 600});
   box->set_text(c.text);
   ASSERT_EQ(box->ClientWidthPx(), Px(c.font, c.fits));
@@ -54,25 +54,60 @@ TEST_P(TextBoxLinesTest, LineStartsAsTheEditControlBreaksThem) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TextBoxLinesTest,
     ::testing::Values(
-        LineCase{"wraps after the last fitting space", u"alpha beta gamma", kSans, u"alpha beta",
-                 1, 0, {0, 11}},
+        LineCase{"wraps after the last fitting space",
+                 u"alpha beta gamma",
+                 kSans,
+                 u"alpha beta",
+                 1,
+                 0,
+                 {0, 11}},
         LineCase{"whole text fits", u"alpha beta gamma", kSans, u"alpha beta gamma", 1, 0, {0}},
         LineCase{"spaces hang past the edge", u"alpha     beta", kSans, u"alpha", 1, 0, {0, 10}},
-        LineCase{"several wrapped lines", u"one two three four five six", kMono, u"one two",
-                 1, 0, {0, 8, 14, 19, 24}},
-        LineCase{"long word breaks inside", u"abcdefghijklmnopqrstuvwxyz", kMono, u"abcdefghij",
-                 1, 0, {0, 10, 20}},
-        LineCase{"long word after a short one", u"ab cdefghijklmno", kMono, u"abcdefgh", 1, 0,
+        LineCase{"several wrapped lines",
+                 u"one two three four five six",
+                 kMono,
+                 u"one two",
+                 1,
+                 0,
+                 {0, 8, 14, 19, 24}},
+        LineCase{"long word breaks inside",
+                 u"abcdefghijklmnopqrstuvwxyz",
+                 kMono,
+                 u"abcdefghij",
+                 1,
+                 0,
+                 {0, 10, 20}},
+        LineCase{"long word after a short one",
+                 u"ab cdefghijklmno",
+                 kMono,
+                 u"abcdefgh",
+                 1,
+                 0,
                  {0, 3, 11}},
-        LineCase{"CR LF and LF break lines", u"one\r\ntwo\nthree", kSans, u"one two three", 1,
-                 0, {0, 5, 9}},
+        LineCase{"CR LF and LF break lines",
+                 u"one\r\ntwo\nthree",
+                 kSans,
+                 u"one two three",
+                 1,
+                 0,
+                 {0, 5, 9}},
         LineCase{"a final break adds an empty line", u"end\r\n", kSans, u"end", 1, 0, {0, 5}},
         LineCase{"empty text is one line", u"", kSans, u"x", 1, 0, {0}},
         LineCase{"no border", u"alpha beta gamma", kSans, u"alpha beta", 0, 0, {0, 11}},
-        LineCase{"vertical scroll bar narrows the text", u"alpha beta gamma", kSans,
-                 u"alpha beta", 1, 2, {0, 11}},
-        LineCase{"horizontal scroll bar: hard breaks only", u"alpha beta gamma\r\nx", kSans,
-                 u"alpha", 1, 1, {0, 18}}),
+        LineCase{"vertical scroll bar narrows the text",
+                 u"alpha beta gamma",
+                 kSans,
+                 u"alpha beta",
+                 1,
+                 2,
+                 {0, 11}},
+        LineCase{"horizontal scroll bar: hard breaks only",
+                 u"alpha beta gamma\r\nx",
+                 kSans,
+                 u"alpha",
+                 1,
+                 1,
+                 {0, 18}}),
     [](const ::testing::TestParamInfo<LineCase>& info) {
       return "Case" + std::to_string(info.index);
     });

@@ -24,7 +24,7 @@ TEST(FailingHostTest, FailsTheNamedMemberForTheChosenAccessesOnly) {
   EXPECT_EQ(w.wrapper->TypeName(), u"TextBox");
   EXPECT_TRUE(w.wrapper->Implements(ControlKind::TextBox));
   EXPECT_EQ(w.wrapper->Let(u"Text", Variant(u"new")).number(), kErrInvalidValue);
-  EXPECT_EQ(w.box->text(), u"Text1");                       // the failed let did not arrive
+  EXPECT_EQ(w.box->text(), u"Text1");  // the failed let did not arrive
   EXPECT_EQ(*Read<std::u16string>(w.wrapper, MemberKey(u"Text")), u"Text1");  // get still works
   EXPECT_TRUE(w.wrapper->Let(u"Left", Variant(int32_t{300})).ok());
   EXPECT_EQ(w.box->bounds().left, 300);
