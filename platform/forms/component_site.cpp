@@ -31,9 +31,11 @@ int16_t ComponentExtender::ScaleMode() const {
 void ComponentExtender::Resized() {
   // The component's resize handler may size itself again; that assignment
   // does not raise a second resize.
-  if (!on_resize_ || in_resize_) return;
+  auto* events = dynamic_cast<ComponentEvents*>(component_.get());
+  if ((!on_resize_ && !events) || in_resize_) return;
   in_resize_ = true;
-  on_resize_();
+  if (events) events->OnResize();
+  if (on_resize_) on_resize_();
   in_resize_ = false;
 }
 
@@ -243,7 +245,27 @@ bool ComponentSite::WasChanged(std::u16string_view property) const {
 
 ObjectRef ComponentSite::AddConstituent(std::u16string_view type_name, std::u16string_view name) {
   if (Constituent(name)) return nullptr;
-  return surface_->AddByType(type_name, std::u16string(name), Rect{});
+  auto control = surface_->AddByType(type_name, std::u16string(name), Rect{});
+  // A button's click is the component's event.
+  if (auto button = std::dynamic_pointer_cast<CommandButton>(control)) {
+    std::weak_ptr<ComponentExtender> weak = extender_;
+    button->set_on_click([weak, n = std::u16string(name)] {
+      auto extender = weak.lock();
+      if (!extender) return;
+      if (auto* events = dynamic_cast<ComponentEvents*>(extender->component().get())) {
+        events->OnClick(n);
+      }
+    });
+  }
+  return control;
+}
+
+void ComponentSite::Paint() {
+  auto extender = extender_.lock();
+  if (!extender) return;
+  if (auto* events = dynamic_cast<ComponentEvents*>(extender->component().get())) {
+    events->OnPaint();
+  }
 }
 
 std::shared_ptr<Control> ComponentSite::Constituent(std::u16string_view name) const {

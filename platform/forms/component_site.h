@@ -129,10 +129,13 @@ class ComponentSite : public ControlSite {
   ObjectRef Surface() override { return surface_; }
   // Creates a constituent control of any built-in type ("CommandButton",
   // "PictureBox", "Image", "CheckBox", ...) on the surface; null for an
-  // unknown type or a name already in use.
+  // unknown type or a name already in use. A button's clicks reach the
+  // component's OnClick with the button's name.
   ObjectRef AddConstituent(std::u16string_view type_name, std::u16string_view name) override;
 
   void set_user_mode(bool v) { user_mode_ = v; }
+  // The container paints the component's face (its paint event).
+  void Paint();
   // The properties marked changed, in order (repeats kept).
   const std::vector<std::u16string>& changed_properties() const { return changed_; }
   // Whether `property` was marked changed (any case).

@@ -55,9 +55,9 @@ Status AssignPicture(std::shared_ptr<Picture>& slot, const Variant& value) {
       slot.reset();
       return Status::Ok();
     }
-    auto* p = dynamic_cast<PictureObject*>(obj.get());
+    auto* p = dynamic_cast<PictureHolder*>(obj.get());
     if (!p) return HostError::Of(kErrTypeMismatch);
-    slot = p->picture();
+    slot = p->held_picture();
     return Status::Ok();
   }
   auto n = value.ToDouble();

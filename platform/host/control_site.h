@@ -7,6 +7,19 @@
 
 namespace platform {
 
+// Container events a component handles. The container calls them on a
+// component that implements this interface.
+class ComponentEvents {
+ public:
+  virtual ~ComponentEvents() = default;
+  // The container resized the component.
+  virtual void OnResize() {}
+  // The component's face must be painted.
+  virtual void OnPaint() {}
+  // A constituent button of the component's face was clicked.
+  virtual void OnClick(std::u16string_view constituent) {}
+};
+
 class ControlSite {
  public:
   virtual ~ControlSite() = default;
