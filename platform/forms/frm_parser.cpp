@@ -136,8 +136,7 @@ std::optional<LoadError> Parser::Header(std::u16string_view line, int32_t number
   const auto [word, rest] = SplitWord(line);
   if (!seen_version_) {
     if (!EqualsNoCase(word, u"VERSION")) {
-      return Fail(number,
-                  u"not a Visual Basic form file: it does not begin with a VERSION line");
+      return Fail(number, u"not a Visual Basic form file: it does not begin with a VERSION line");
     }
     // "4.00", "5.00", "6.00".
     const size_t dot = rest.find(u'.');
@@ -200,8 +199,8 @@ std::optional<LoadError> Parser::BeginBlock(std::u16string_view rest, int32_t nu
 
   if (stack_.empty()) {
     const bool vb = block.library.empty() || EqualsNoCase(block.library, u"VB");
-    if (!vb || !(EqualsNoCase(block.class_name, u"Form") ||
-                 EqualsNoCase(block.class_name, u"MDIForm"))) {
+    if (!vb ||
+        !(EqualsNoCase(block.class_name, u"Form") || EqualsNoCase(block.class_name, u"MDIForm"))) {
       return Fail(number, u"the file describes a " + std::u16string(class_text) +
                               u", not a Visual Basic form");
     }
@@ -226,8 +225,7 @@ std::optional<LoadError> Parser::BlockLine(std::u16string_view line, int32_t num
   if (EqualsNoCase(word, u"End") && trailing_ok) {
     if (top.property_block) {
       return Fail(number, u"End while BeginProperty " + top.property_block->name + u" (line " +
-                              Ascii(std::to_string(top.property_block->line)) +
-                              u") is still open");
+                              Ascii(std::to_string(top.property_block->line)) + u") is still open");
     }
     top.block->end_line = number;
     stack_.pop_back();
@@ -245,7 +243,8 @@ std::optional<LoadError> Parser::BlockLine(std::u16string_view line, int32_t num
     auto [name, after] = SplitWord(rest);
     auto [guid, extra] = SplitWord(after);
     if (!IsPropertyName(name)) return Fail(number, u"BeginProperty needs a property name");
-    if (!guid.empty() && guid.front() == u'\'') guid = {};
+    if (!guid.empty() && guid.front() == u'\'')
+      guid = {};
     else if (!guid.empty() && (guid.front() != u'{' || guid.back() != u'}')) {
       return Fail(number, u"unexpected text after BeginProperty " + std::u16string(name));
     }
@@ -365,7 +364,8 @@ std::optional<LoadError> Parser::Value(std::u16string_view text, int32_t number,
     bool whole = true;
     if (text[pos] == u'-' || text[pos] == u'+') digits.push_back(static_cast<char>(text[pos++]));
     const size_t mantissa = pos;
-    while (pos < text.size() && IsDigit(text[pos])) digits.push_back(static_cast<char>(text[pos++]));
+    while (pos < text.size() && IsDigit(text[pos]))
+      digits.push_back(static_cast<char>(text[pos++]));
     if (pos < text.size() && text[pos] == u'.') {
       whole = false;
       digits.push_back('.');
@@ -463,22 +463,38 @@ const FrmPropertyBlock* FrmBlock::FindBlock(std::u16string_view name) const {
 
 std::string CodePageOfCharset(int32_t charset) {
   switch (charset) {
-    case 0: return "CP1252";    // western
-    case 128: return "CP932";   // Japanese
-    case 129: return "CP949";   // Korean
-    case 130: return "JOHAB";   // Korean (Johab)
-    case 134: return "CP936";   // simplified Chinese
-    case 136: return "CP950";   // traditional Chinese
-    case 161: return "CP1253";  // Greek
-    case 162: return "CP1254";  // Turkish
-    case 163: return "CP1258";  // Vietnamese
-    case 177: return "CP1255";  // Hebrew
-    case 178: return "CP1256";  // Arabic
-    case 186: return "CP1257";  // Baltic
-    case 204: return "CP1251";  // Cyrillic
-    case 222: return "CP874";   // Thai
-    case 238: return "CP1250";  // central European
-    default: return "";
+    case 0:
+      return "CP1252";  // western
+    case 128:
+      return "CP932";  // Japanese
+    case 129:
+      return "CP949";  // Korean
+    case 130:
+      return "JOHAB";  // Korean (Johab)
+    case 134:
+      return "CP936";  // simplified Chinese
+    case 136:
+      return "CP950";  // traditional Chinese
+    case 161:
+      return "CP1253";  // Greek
+    case 162:
+      return "CP1254";  // Turkish
+    case 163:
+      return "CP1258";  // Vietnamese
+    case 177:
+      return "CP1255";  // Hebrew
+    case 178:
+      return "CP1256";  // Arabic
+    case 186:
+      return "CP1257";  // Baltic
+    case 204:
+      return "CP1251";  // Cyrillic
+    case 222:
+      return "CP874";  // Thai
+    case 238:
+      return "CP1250";  // central European
+    default:
+      return "";
   }
 }
 
@@ -614,8 +630,7 @@ Loaded<std::string> FrxFile::ReadString(uint32_t offset) const {
 Loaded<std::string> FrxFile::ReadBlob(uint32_t offset) const {
   if (!Has(offset, 12)) return PastEnd(offset, "picture");
   if (!IsBlob(offset)) {
-    return LoadError{u"", 0,
-                     u"no picture record at .frx offset " + Ascii(std::to_string(offset))};
+    return LoadError{u"", 0, u"no picture record at .frx offset " + Ascii(std::to_string(offset))};
   }
   const uint64_t length = U32(offset + 8);
   if (!Has(offset + 12ull, length)) return PastEnd(offset, "picture");

@@ -54,7 +54,7 @@ using LoadWarning = LoadError;
 template <class T>
 class Loaded {
  public:
-  Loaded(T value) : v_(std::move(value)) {}        // NOLINT: implicit by design
+  Loaded(T value) : v_(std::move(value)) {}          // NOLINT: implicit by design
   Loaded(LoadError error) : v_(std::move(error)) {}  // NOLINT
 
   bool ok() const { return v_.index() == 0; }
@@ -110,11 +110,11 @@ struct FrmValue {
     kRaw,        // anything else, kept as written
   };
   Kind kind = Kind::kRaw;
-  int64_t integer = 0;   // kInteger, kHex (as a signed 32-bit bit pattern), kBoolean (-1 / 0)
-  double number = 0;     // kDouble; also the value of kInteger and kHex
-  bool long_hex = false;  // kHex with the trailing &
-  std::u16string text;   // kString, kRaw; the .frx file name of kFrxRecord / kFrxString
-  uint32_t offset = 0;   // kFrxRecord, kFrxString
+  int64_t integer = 0;     // kInteger, kHex (as a signed 32-bit bit pattern), kBoolean (-1 / 0)
+  double number = 0;       // kDouble; also the value of kInteger and kHex
+  bool long_hex = false;   // kHex with the trailing &
+  std::u16string text;     // kString, kRaw; the .frx file name of kFrxRecord / kFrxString
+  uint32_t offset = 0;     // kFrxRecord, kFrxString
   std::u16string comment;  // the text after the apostrophe, trimmed
 
   bool IsFrx() const { return kind == Kind::kFrxRecord || kind == Kind::kFrxString; }

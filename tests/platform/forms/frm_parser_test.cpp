@@ -61,7 +61,9 @@ TEST(FrmParserTest, TypesEachKindOfValue) {
       EXPECT_EQ(v.offset, c.offset);
     } else {
       EXPECT_EQ(v.number, c.number);
-      if (c.kind != Kind::kDouble) EXPECT_EQ(v.integer, c.integer);
+      if (c.kind != Kind::kDouble) {
+        EXPECT_EQ(v.integer, c.integer);
+      }
     }
   }
 }
@@ -127,14 +129,13 @@ TEST(FrmParserTest, MalformedFilesFailAtTheirLine) {
   const Case cases[] = {
       {"missing End", head + "   Begin VB.Frame F\n   End\n   Begin VB.Label L\n", 5,
        u"has no matching End"},
-      {"missing End before the code", head + "   Caption = \"x\"\nAttribute VB_Name = \"F\"\n",
-       4, u"an End is missing"},
+      {"missing End before the code", head + "   Caption = \"x\"\nAttribute VB_Name = \"F\"\n", 4,
+       u"an End is missing"},
       {"EndProperty without BeginProperty", head + "   EndProperty\nEnd\n", 3,
        u"EndProperty without BeginProperty"},
       {"End inside a property block", head + "   BeginProperty Font\n   End\nEnd\n", 4,
        u"BeginProperty Font"},
-      {"unclosed property block", head + "   BeginProperty Font\n", 3,
-       u"no matching EndProperty"},
+      {"unclosed property block", head + "   BeginProperty Font\n", 3, u"no matching EndProperty"},
       {"property line without =", head + "   Caption \"x\"\nEnd\n", 3, u"needs '='"},
       {"unterminated string", head + "   Caption = \"x\nEnd\n", 3, u"unterminated"},
       {"junk after a value", head + "   Height = 12 34\nEnd\n", 3, u"after the value"},
@@ -152,7 +153,8 @@ TEST(FrmParserTest, MalformedFilesFailAtTheirLine) {
        u"Office user form"},
       {"binary table definition", std::string("\xFE\x01\x0A\x0C\x03\x00\x00\x10", 8), 0,
        u"binary file"},
-      {"user control", "VERSION 5.00\nBegin VB.UserControl Ctl\nEnd\n", 2, u"not a Visual Basic form"},
+      {"user control", "VERSION 5.00\nBegin VB.UserControl Ctl\nEnd\n", 2,
+       u"not a Visual Basic form"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,7 +261,10 @@ TEST(FrxFileTest, ReadsEachRecordKindByOffset) {
 }
 
 TEST(FrxFileTest, RecordsRunningPastTheEndFail) {
-  const FrxFile frx(std::string("\x0C" "abc", 4) + U16(3) + U16(2) + "ab");
+  const FrxFile frx(std::string("\x0C"
+                                "abc",
+                                4) +
+                    U16(3) + U16(2) + "ab");
   const auto message = [](const auto& r) { return r.ok() ? std::u16string() : r.error().message; };
   EXPECT_NE(message(frx.ReadString(0)).find(u"past the end"), std::u16string::npos);
   EXPECT_NE(message(frx.ReadString(1000)).find(u"offset 1000"), std::u16string::npos);

@@ -1,0 +1,606 @@
+#include "platform/forms/frm_loader.h"
+
+#include <cmath>
+#include <map>
+
+#include "platform/device/picture.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/frm_paths.h"
+#include "platform/forms/picture_object.h"
+#include "platform/host/steps.h"
+#include "platform/host/text.h"
+
+namespace platform::forms {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Kind = FrmValue::Kind;
+
+std::u16string Ascii(std::string_view s) { return std::u16string(s.begin(), s.end()); }
+std::u16string Number(int64_t n) { return Ascii(std::to_string(n)); }
+
+bool IsOneOf(std::u16string_view name, std::initializer_list<std::u16string_view> names) {
+  for (std::u16string_view n : names) {
+    if (EqualsNoCase(name, n)) return true;
+  }
+  return false;
+}
+
+// Outside classes the host has a class of its own for; any other outside
+// class is kept with a free property store.
+bool IsKnownOutsideClass(std::u16string_view type) {
+  for (std::u16string_view n :
+       {u"MaskEdBox", u"SSTab", u"TabStrip", u"CommonDialog", u"ImageList"}) {
+    if (type == n) return true;
+  }
+  return false;
+}
+
+// What the container keeps for a component rather than the component itself.
+bool IsExtenderProperty(std::u16string_view name) {
+  return (!name.empty() && name.front() == u'_') ||
+         IsOneOf(name, {u"Left", u"Top", u"Width", u"Height", u"Index", u"TabIndex", u"TabStop",
+                        u"Visible", u"Tag", u"HelpContextID", u"WhatsThisHelpID", u"DragIcon",
+                        u"DragMode", u"CausesValidation"});
+}
+
+// A property block that describes a font: the Font block, or one with a face
+// name and a size.
+bool IsFontBlock(const FrmPropertyBlock& block) {
+  if (EqualsNoCase(block.name, u"Font")) return true;
+  return block.blocks.empty() && block.Find(u"Name") && block.Find(u"Size");
+}
+
+// The value a new control of the class gets from the form designer where the
+// host's own construction differs: the designer writes a caption or text
+// taken from the name only when it is kept, so an absent one is empty.
+struct DesignerDefault {
+  std::u16string_view type;
+  std::u16string_view property;
+  Variant value;
+};
+const std::vector<DesignerDefault>& DesignerDefaults() {
+  static const std::vector<DesignerDefault> defaults = {
+      {u"Label", u"Caption", Variant(u"")},
+      {u"Label", u"BackColor", Variant(kColorButtonFace)},
+      {u"Label", u"ForeColor", Variant(kColorButtonText)},
+      {u"TextBox", u"Text", Variant(u"")},
+      {u"TextBox", u"BackColor", Variant(kColorWindowBackground)},
+      {u"TextBox", u"ForeColor", Variant(kColorWindowText)},
+      {u"ComboBox", u"Text", Variant(u"")},
+      {u"ComboBox", u"BackColor", Variant(kColorWindowBackground)},
+      {u"ComboBox", u"ForeColor", Variant(kColorWindowText)},
+      {u"ListBox", u"BackColor", Variant(kColorWindowBackground)},
+      {u"ListBox", u"ForeColor", Variant(kColorWindowText)},
+      {u"FileListBox", u"BackColor", Variant(kColorWindowBackground)},
+      {u"FileListBox", u"ForeColor", Variant(kColorWindowText)},
+      {u"CheckBox", u"Caption", Variant(u"")},
+      {u"CheckBox", u"BackColor", Variant(kColorButtonFace)},
+      {u"OptionButton", u"Caption", Variant(u"")},
+      {u"OptionButton", u"BackColor", Variant(kColorButtonFace)},
+      {u"CommandButton", u"Caption", Variant(u"")},
+      {u"Frame", u"Caption", Variant(u"")},
+      {u"Frame", u"BackColor", Variant(kColorButtonFace)},
+      {u"PictureBox", u"BackColor", Variant(kColorButtonFace)},
+      {u"PictureBox", u"ForeColor", Variant(kColorButtonText)},
+      {u"Shape", u"BackColor", Variant(kColorWindowBackground)},
+      {u"Shape", u"BorderColor", Variant(kColorWindowText)},
+      {u"Shape", u"FillColor", Variant(int32_t{0})},
+      {u"Line", u"BorderColor", Variant(kColorWindowText)},
+  };
+  return defaults;
+}
+
+// Whole numbers of the file as the narrowest of Integer and Long; beyond
+// 32 bits as Double.
+Variant NumberVariant(const FrmValue& v) {
+  switch (v.kind) {
+    case Kind::kBoolean:
+      return Variant(v.integer != 0);
+    case Kind::kHex:
+      if (!v.long_hex && v.integer >= INT16_MIN && v.integer <= INT16_MAX) {
+        return Variant(static_cast<int16_t>(v.integer));
+      }
+      return Variant(static_cast<int32_t>(v.integer));
+    case Kind::kInteger:
+      if (v.integer >= INT16_MIN && v.integer <= INT16_MAX) {
+        return Variant(static_cast<int16_t>(v.integer));
+      }
+      if (v.integer >= INT32_MIN && v.integer <= INT32_MAX) {
+        return Variant(static_cast<int32_t>(v.integer));
+      }
+      return Variant(static_cast<double>(v.integer));
+    case Kind::kDouble:
+      return Variant(v.number);
+    default:
+      return Variant(v.text);
+  }
+}
+
+// "TabCaption(2)" -> ("TabCaption", 2); names with dots stay whole.
+std::pair<std::u16string, std::optional<int32_t>> SplitIndex(std::u16string_view name) {
+  if (name.find(u'.') == std::u16string_view::npos && !name.empty() && name.back() == u')') {
+    const size_t open = name.find(u'(');
+    if (open != std::u16string_view::npos) {
+      const std::string digits = ToUtf8(name.substr(open + 1, name.size() - open - 2));
+      char* end = nullptr;
+      const long n = std::strtol(digits.c_str(), &end, 10);
+      if (!digits.empty() && *end == '\0') {
+        return {std::u16string(name.substr(0, open)), static_cast<int32_t>(n)};
+      }
+    }
+  }
+  return {std::u16string(name), std::nullopt};
+}
+
+class Builder {
+ public:
+  Builder(FrmDocument doc, fs::path folder, std::u16string file, const FormLoadOptions& options)
+      : folder_(std::move(folder)), file_(std::move(file)), options_(options) {
+    result_.document = std::move(doc);
+  }
+
+  Loaded<LoadedForm> Build();
+
+ private:
+  // The value of a property, with its .frx record read. `have` is false when
+  // there is nothing to assign (a missing .frx for a picture).
+  std::optional<LoadError> ValueOf(const FrmProperty& p, const std::u16string& owner, Variant& out,
+                                   bool& have);
+  // The .frx file a property refers to; null when it is missing.
+  std::optional<LoadError> FrxOf(const FrmProperty& p, const FrxFile*& out);
+  std::optional<LoadError> Assign(HostObject& target, const std::u16string& owner,
+                                  const FrmProperty& p, const Variant& value);
+  std::optional<LoadError> ApplyFont(FontObject& font, const std::u16string& owner,
+                                     const FrmPropertyBlock& block);
+  std::optional<LoadError> ApplyList(Control& control, const FrmProperty& p);
+  std::optional<LoadError> ApplyForm();
+  std::optional<LoadError> AddChildren(Container& container, const std::u16string& container_name,
+                                       const FrmBlock& parent, int32_t dx, int32_t dy);
+  std::optional<LoadError> AddControl(Container& container, const std::u16string& container_name,
+                                      const FrmBlock& block, int32_t dx, int32_t dy);
+  std::optional<LoadError> AddComponent(const std::u16string& container_name, const FrmBlock& block,
+                                        int32_t dx, int32_t dy);
+  std::optional<LoadError> BagOf(const FrmPropertyBlock& block, const std::u16string& prefix,
+                                 const std::u16string& owner, MemoryPropertyBag& bag);
+  std::optional<LoadError> Position(const FrmBlock& block, std::u16string_view name, int32_t& out,
+                                    bool& have);
+  std::u16string Decode(const std::string& bytes);
+
+  LoadError Fail(int32_t line, std::u16string message) const {
+    return LoadError{file_, line, std::move(message)};
+  }
+  void Warn(int32_t line, std::u16string message) {
+    result_.warnings.push_back(LoadWarning{file_, line, std::move(message)});
+  }
+  static std::u16string Label(const FrmBlock& b) {
+    return b.index ? b.name + u"(" + Number(*b.index) + u")" : b.name;
+  }
+
+  fs::path folder_;
+  std::u16string file_;
+  const FormLoadOptions& options_;
+  LoadedForm result_;
+  std::map<std::u16string, std::optional<FrxFile>> frx_;  // by reference, lower case
+  int32_t invalid_bytes_ = 0;
+};
+
+std::u16string Builder::Decode(const std::string& bytes) {
+  Loaded<DecodedText> d = DecodeText(bytes, result_.document.code_page);
+  if (!d) return FromUtf8(bytes);
+  invalid_bytes_ += d->invalid_bytes;
+  return std::move(d->text);
+}
+
+std::optional<LoadError> Builder::FrxOf(const FrmProperty& p, const FrxFile*& out) {
+  const std::u16string key = LowerAscii(p.value.text);
+  auto it = frx_.find(key);
+  if (it == frx_.end()) {
+    Loaded<FolderFile> where = ResolveInFolder(folder_, p.value.text);
+    if (!where) return Fail(p.line, where.error().message);
+    std::optional<FrxFile> frx;
+    if (where->exists) {
+      Loaded<std::string> bytes = ReadWholeFile(where->path);
+      if (!bytes) return Fail(p.line, u"\"" + p.value.text + u"\" " + bytes.error().message);
+      frx.emplace(std::move(*bytes));
+    } else {
+      Warn(p.line,
+           u"\"" + p.value.text + u"\" is missing: the properties kept in it are left empty");
+    }
+    it = frx_.emplace(key, std::move(frx)).first;
+  }
+  out = it->second ? &*it->second : nullptr;
+  return std::nullopt;
+}
+
+std::optional<LoadError> Builder::ValueOf(const FrmProperty& p, const std::u16string& owner,
+                                          Variant& out, bool& have) {
+  have = true;
+  if (!p.value.IsFrx()) {
+    out = NumberVariant(p.value);
+    return std::nullopt;
+  }
+  const FrxFile* frx = nullptr;
+  if (auto e = FrxOf(p, frx)) return e;
+  const auto fail = [&](const LoadError& e) {
+    return Fail(p.line, p.name + u" of " + owner + u": " + e.message);
+  };
+  if (!frx) {
+    // A missing file: strings become empty; a picture stays unset.
+    out = Variant(u"");
+    return std::nullopt;
+  }
+  if (p.value.kind == Kind::kFrxRecord && frx->IsBlob(p.value.offset)) {
+    Loaded<std::string> blob = frx->ReadBlob(p.value.offset);
+    if (!blob) return fail(blob.error());
+    if (blob->empty()) {
+      out = PictureValue(nullptr);
+      return std::nullopt;
+    }
+    auto picture = Picture::Decode(std::vector<uint8_t>(blob->begin(), blob->end()));
+    if (!picture) {
+      Warn(p.line, p.name + u" of " + owner + u": the picture in the .frx cannot be decoded");
+      have = false;
+      return std::nullopt;
+    }
+    out = PictureValue(*picture);
+    return std::nullopt;
+  }
+  Loaded<std::string> text = frx->ReadString(p.value.offset);
+  if (!text) return fail(text.error());
+  out = Variant(Decode(*text));
+  return std::nullopt;
+}
+
+std::optional<LoadError> Builder::Assign(HostObject& target, const std::u16string& owner,
+                                         const FrmProperty& p, const Variant& value) {
+  auto [base, index] = SplitIndex(p.name);
+  Variant args[1];
+  if (index) args[0] = Variant(*index);
+  const Status s = target.Let(base, Args(args, index ? 1 : 0), value);
+  if (s.ok()) return std::nullopt;
+  if (s.number() == kErrOverflow) {
+    return Fail(p.line, u"number out of range for " + p.name + u" of " + owner);
+  }
+  result_.ignored.push_back(IgnoredProperty{owner, p.name, p.line, s.number()});
+  if (s.number() != kErrMemberNotFound && s.number() != kErrReadOnly) {
+    Warn(p.line, p.name + u" of " + owner + u": " + s.error().message);
+  }
+  return std::nullopt;
+}
+
+std::optional<LoadError> Builder::ApplyFont(FontObject& font, const std::u16string& owner,
+                                            const FrmPropertyBlock& block) {
+  for (const FrmProperty& p : block.properties) {
+    Variant v;
+    bool have = false;
+    if (auto e = ValueOf(p, owner, v, have)) return e;
+    if (!have) continue;
+    if (auto e = Assign(font, owner + u".Font", p, v)) return e;
+  }
+  return std::nullopt;
+}
+
+std::optional<LoadError> Builder::ApplyList(Control& control, const FrmProperty& p) {
+  const std::u16string owner = control.name();
+  if (p.value.kind != Kind::kFrxRecord) {
+    // A single item written in place.
+    Variant item = NumberVariant(p.value);
+    return Assign(control, owner, p, item);
+  }
+  const FrxFile* frx = nullptr;
+  if (auto e = FrxOf(p, frx)) return e;
+  if (!frx) return std::nullopt;
+  if (EqualsNoCase(p.name, u"ItemData")) {
+    Loaded<std::vector<int32_t>> values = frx->ReadItemData(p.value.offset);
+    if (!values) return Fail(p.line, p.name + u" of " + owner + u": " + values.error().message);
+    ApplyItemData(control, *values);
+    return std::nullopt;
+  }
+  Loaded<std::vector<std::string>> items = frx->ReadList(p.value.offset);
+  if (!items) return Fail(p.line, p.name + u" of " + owner + u": " + items.error().message);
+  std::vector<std::u16string> texts;
+  for (const std::string& item : *items) texts.push_back(Decode(item));
+  forms::ApplyList(control, texts);
+  return std::nullopt;
+}
+
+std::optional<LoadError> Builder::Position(const FrmBlock& block, std::u16string_view name,
+                                           int32_t& out, bool& have) {
+  const FrmProperty* p = block.Find(name);
+  have = p != nullptr;
+  if (!p) return std::nullopt;
+  if (!p->value.IsNumber()) return Fail(p->line, p->name + u" must be a number");
+  const double v = std::nearbyint(p->value.number);
+  if (!(v >= INT32_MIN && v <= INT32_MAX)) {
+    return Fail(p->line, u"number out of range for " + p->name + u" of " + block.name);
+  }
+  out = static_cast<int32_t>(v);
+  return std::nullopt;
+}
+
+std::optional<LoadError> Builder::ApplyForm() {
+  const FrmBlock& b = result_.document.form;
+  auto form = EqualsNoCase(b.class_name, u"MDIForm") ? std::shared_ptr<Form>(MdiForm::Make(b.name))
+                                                     : Form::Make(b.name);
+  result_.form = form;
+  form->set_caption(u"");
+  for (const FrmPropertyBlock& block : b.blocks) {
+    if (EqualsNoCase(block.name, u"Font")) {
+      if (auto e = ApplyFont(*form->font(), b.name, block)) return e;
+    }
+  }
+  Rect bounds = form->bounds();
+  const std::pair<std::u16string_view, int32_t Rect::*> places[] = {{u"Left", &Rect::left},
+                                                                    {u"Top", &Rect::top},
+                                                                    {u"Width", &Rect::width},
+                                                                    {u"Height", &Rect::height}};
+  for (const auto& [name, field] : places) {
+    int32_t v = 0;
+    bool have = false;
+    if (auto e = Position(b, name, v, have)) return e;
+    if (have) bounds.*field = v;
+  }
+  // Forms of later versions keep the client area; the outer size adds the
+  // window frame.
+  const std::tuple<std::u16string_view, int32_t Rect::*, int32_t> client[] = {
+      {u"ClientLeft", &Rect::left, 0},
+      {u"ClientTop", &Rect::top, 0},
+      {u"ClientWidth", &Rect::width, Form::kFrameWidthTwips},
+      {u"ClientHeight", &Rect::height, Form::kFrameHeightTwips}};
+  for (const auto& [name, field, frame] : client) {
+    int32_t v = 0;
+    bool have = false;
+    if (auto e = Position(b, name, v, have)) return e;
+    if (have) bounds.*field = v + frame;
+  }
+  form->set_bounds(bounds);
+  for (const FrmProperty& p : b.properties) {
+    if (IsOneOf(p.name,
+                {u"Left", u"Top", u"Width", u"Height", u"ClientLeft", u"ClientTop", u"ClientWidth",
+                 u"ClientHeight", u"ScaleWidth", u"ScaleHeight", u"ScaleLeft", u"ScaleTop"})) {
+      continue;
+    }
+    Variant v;
+    bool have = false;
+    if (auto e = ValueOf(p, b.name, v, have)) return e;
+    if (!have) continue;
+    if (auto e = Assign(*form, b.name, p, v)) return e;
+  }
+  return AddChildren(*form, u"", b, 0, 0);
+}
+
+std::optional<LoadError> Builder::AddChildren(Container& container,
+                                              const std::u16string& container_name,
+                                              const FrmBlock& parent, int32_t dx, int32_t dy) {
+  for (const FrmBlock& child : parent.children) {
+    if (auto e = AddControl(container, container_name, child, dx, dy)) return e;
+  }
+  return std::nullopt;
+}
+
+std::optional<LoadError> Builder::AddComponent(const std::u16string& container_name,
+                                               const FrmBlock& block, int32_t dx, int32_t dy) {
+  LoadedComponent c;
+  c.library = block.library;
+  c.type_name = block.class_name;
+  c.name = block.name;
+  c.index = block.index;
+  c.container = container_name;
+  c.line = block.line;
+  c.bag = std::make_shared<MemoryPropertyBag>();
+  c.extender = std::make_shared<MemoryPropertyBag>();
+  const std::u16string owner = Label(block);
+  for (const FrmProperty& p : block.properties) {
+    Variant v;
+    bool have = false;
+    if (auto e = ValueOf(p, owner, v, have)) return e;
+    if (!have) continue;
+    (IsExtenderProperty(p.name) ? c.extender : c.bag)->Put(p.name, std::move(v));
+  }
+  for (const FrmPropertyBlock& pb : block.blocks) {
+    if (auto e = BagOf(pb, u"", owner, *c.bag)) return e;
+  }
+  // The place; a size left out comes from the extent the container keeps
+  // (in 0.01 mm).
+  const std::pair<std::u16string_view, int32_t Rect::*> places[] = {{u"Left", &Rect::left},
+                                                                    {u"Top", &Rect::top},
+                                                                    {u"Width", &Rect::width},
+                                                                    {u"Height", &Rect::height}};
+  for (const auto& [name, field] : places) {
+    int32_t v = 0;
+    bool have = false;
+    if (auto e = Position(block, name, v, have)) return e;
+    if (have) c.rect.*field = v;
+  }
+  const std::pair<std::u16string_view, int32_t Rect::*> extents[] = {{u"_ExtentX", &Rect::width},
+                                                                     {u"_ExtentY", &Rect::height}};
+  for (const auto& [name, field] : extents) {
+    const FrmProperty* p = block.Find(name);
+    if (!p || block.Find(field == &Rect::width ? u"Width" : u"Height")) continue;
+    if (!p->value.IsNumber()) return Fail(p->line, p->name + u" must be a number");
+    const double twips = std::nearbyint(p->value.number * 1440.0 / 2540.0);
+    if (!(twips >= 0 && twips <= INT32_MAX)) {
+      return Fail(p->line, u"number out of range for " + p->name + u" of " + owner);
+    }
+    c.rect.*field = static_cast<int32_t>(twips);
+  }
+  c.rect.left += dx;
+  c.rect.top += dy;
+  result_.components.push_back(std::move(c));
+  return std::nullopt;
+}
+
+std::optional<LoadError> Builder::BagOf(const FrmPropertyBlock& block, const std::u16string& prefix,
+                                        const std::u16string& owner, MemoryPropertyBag& bag) {
+  const std::u16string key = prefix + block.name;
+  if (IsFontBlock(block)) {
+    auto font = FontObject::Make();
+    if (auto e = ApplyFont(*font, owner, block)) return e;
+    bag.Put(key, Variant(ObjectRef(font)));
+    return std::nullopt;
+  }
+  for (const FrmProperty& p : block.properties) {
+    Variant v;
+    bool have = false;
+    if (auto e = ValueOf(p, owner, v, have)) return e;
+    if (have) bag.Put(key + u"." + p.name, std::move(v));
+  }
+  for (const FrmPropertyBlock& inner : block.blocks) {
+    if (auto e = BagOf(inner, key + u".", owner, bag)) return e;
+  }
+  return std::nullopt;
+}
+
+std::optional<LoadError> Builder::AddControl(Container& container,
+                                             const std::u16string& container_name,
+                                             const FrmBlock& block, int32_t dx, int32_t dy) {
+  const bool vb = block.library.empty() || EqualsNoCase(block.library, u"VB");
+  if (vb && EqualsNoCase(block.class_name, u"Menu")) return std::nullopt;  // prints nothing
+  for (const std::u16string& c : options_.component_classes) {
+    if (EqualsNoCase(c, block.class_name)) return AddComponent(container_name, block, dx, dy);
+  }
+  const std::u16string& type = block.class_name;
+  const bool is_line = vb && type == u"Line";
+  Rect rect;
+  if (!is_line) {
+    const std::pair<std::u16string_view, int32_t Rect::*> places[] = {{u"Left", &Rect::left},
+                                                                      {u"Top", &Rect::top},
+                                                                      {u"Width", &Rect::width},
+                                                                      {u"Height", &Rect::height}};
+    for (const auto& [name, field] : places) {
+      int32_t v = 0;
+      bool have = false;
+      if (auto e = Position(block, name, v, have)) return e;
+      if (have) rect.*field = v;
+    }
+  }
+  rect.left += dx;
+  rect.top += dy;
+
+  std::shared_ptr<Control> control;
+  if (vb || IsKnownOutsideClass(type)) {
+    control = container.AddByType(type, block.name, rect, block.index);
+    if (!control && vb) {
+      Warn(block.line, u"VB." + type + u" " + block.name +
+                           u": the host has no such control; it is kept but shows nothing");
+    }
+  }
+  const bool generic = !control;
+  if (generic) {
+    control = block.index
+                  ? container.AddIndexed<GenericControl>(block.name, *block.index, rect, type)
+                  : container.Add<GenericControl>(block.name, rect, type);
+  }
+  const std::u16string owner = Label(block);
+
+  if (!generic) {
+    for (const DesignerDefault& d : DesignerDefaults()) {
+      if (d.type == type) IgnoreError(control->Let(d.property, d.value));
+    }
+  }
+  if (is_line) {
+    int32_t ends[4] = {0, 0, 0, 0};
+    const std::u16string_view names[4] = {u"X1", u"Y1", u"X2", u"Y2"};
+    for (int i = 0; i < 4; ++i) {
+      bool have = false;
+      if (auto e = Position(block, names[i], ends[i], have)) return e;
+    }
+    if (auto* line = dynamic_cast<Line*>(control.get())) {
+      line->SetEnds(ends[0] + dx, ends[1] + dy, ends[2] + dx, ends[3] + dy);
+    }
+  }
+
+  for (const FrmPropertyBlock& pb : block.blocks) {
+    if (EqualsNoCase(pb.name, u"Font")) {
+      if (auto e = ApplyFont(*control->font(), owner, pb)) return e;
+    } else if (generic) {
+      // Kept on the free store: a font as a font object, other blocks by
+      // "Block.Member".
+      MemoryPropertyBag bag;
+      if (auto e = BagOf(pb, u"", owner, bag)) return e;
+      for (const auto& [key, value] : bag.entries()) {
+        static_cast<GenericControl&>(*control).Put(key, value);
+      }
+    } else {
+      result_.ignored.push_back(IgnoredProperty{owner, pb.name, pb.line, kErrMemberNotFound});
+    }
+  }
+
+  for (const FrmProperty& p : block.properties) {
+    if (EqualsNoCase(p.name, u"Index")) continue;
+    if (is_line ? IsOneOf(p.name, {u"X1", u"Y1", u"X2", u"Y2"})
+                : IsOneOf(p.name, {u"Left", u"Top", u"Width", u"Height"})) {
+      continue;
+    }
+    if (IsOneOf(p.name, {u"List", u"ItemData"})) {
+      if (auto e = ApplyList(*control, p)) return e;
+      continue;
+    }
+    Variant v;
+    bool have = false;
+    if (auto e = ValueOf(p, owner, v, have)) return e;
+    if (!have) continue;
+    if (auto e = Assign(*control, owner, p, v)) return e;
+  }
+
+  // Controls inside a container control are placed in it; inside an outside
+  // control that holds no controls of the host, they go to its container at
+  // their place on the form.
+  if (auto* holder = dynamic_cast<Container*>(control.get())) {
+    return AddChildren(*holder, block.name, block, 0, 0);
+  }
+  return AddChildren(container, container_name, block, rect.left, rect.top);
+}
+
+Loaded<LoadedForm> Builder::Build() {
+  if (auto e = ApplyForm()) return *e;
+  if (result_.document.invalid_bytes + invalid_bytes_ > 0) {
+    Warn(0, Number(result_.document.invalid_bytes + invalid_bytes_) +
+                u" bytes are not valid in code page " + Ascii(result_.document.code_page) +
+                u" and were replaced");
+  }
+  return std::move(result_);
+}
+
+}  // namespace
+
+Loaded<LoadedForm> LoadForm(std::string_view bytes, const std::u16string& folder,
+                            std::u16string_view file, const FormLoadOptions& options) {
+  FrmParseOptions parse;
+  parse.code_page = options.code_page;
+  Loaded<FrmDocument> doc = ParseFrm(bytes, parse, file);
+  if (!doc) return doc.error();
+  Builder builder(std::move(*doc), ToPath(folder), std::u16string(file), options);
+  return builder.Build();
+}
+
+Loaded<LoadedForm> LoadFormFile(const std::u16string& path, const FormLoadOptions& options) {
+  const fs::path p = ToPath(path);
+  Loaded<std::string> bytes = ReadWholeFile(p, uint64_t{64} << 20);
+  if (!bytes) return LoadError{path, 0, bytes.error().message};
+  const fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+  Loaded<LoadedForm> loaded = LoadForm(*bytes, FromPath(folder), path, options);
+  if (!loaded || !options.apply_content_file) return loaded;
+
+  Loaded<FolderFile> json = ResolveInFolder(folder, FromPath(p.filename()) + u".json");
+  if (!json) return LoadError{path + u".json", 0, json.error().message};
+  if (!json->exists) return loaded;
+  const std::u16string json_name = FromPath(json->path);
+  Loaded<std::string> text = ReadWholeFile(json->path, uint64_t{256} << 20);
+  if (!text) return text.error();
+  Loaded<ContentFile> content = ParseContentFile(*text, folder, json_name);
+  if (!content) return content.error();
+  Loaded<std::vector<LoadWarning>> applied =
+      ApplyContent(*loaded->form, *content, folder, json_name);
+  if (!applied) return applied.error();
+  for (auto* list : {&content->warnings, &*applied}) {
+    loaded->warnings.insert(loaded->warnings.end(), list->begin(), list->end());
+  }
+  loaded->content = std::move(*content);
+  return loaded;
+}
+
+}  // namespace platform::forms
