@@ -1,10 +1,13 @@
 #include "NewPrev/renderers/renderers.h"
 
+#include "NewPrev/renderers/print_text_control.h"
+
 namespace newprev {
 
 void RegisterRenderers(RendererSet& set) {
   // Each renderer file adds its slot here as it arrives.
   (void)set;
+  set.PrintTextControl = &PrintTextControl;
 }
 
 }  // namespace newprev

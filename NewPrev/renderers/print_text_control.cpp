@@ -1,0 +1,316 @@
+#include "NewPrev/renderers/print_text_control.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "NewPrev/control/pagora.h"
+#include "NewPrev/job/print_job.h"
+#include "NewPrev/job/walker.h"
+#include "NewPrev/state.h"
+#include "NewPrev/store/page_store.h"
+#include "platform/device/device_context.h"
+#include "platform/device/text_metrics.h"
+#include "platform/host/font.h"
+#include "platform/host/rounding.h"
+#include "platform/host/steps.h"
+
+namespace newprev {
+
+namespace {
+
+using platform::MemberKey;
+using platform::ObjectRef;
+using platform::TryAssign;
+using platform::TryGet;
+
+const MemberKey kAlignment(u"Alignment");
+const MemberKey kBackColor(u"BackColor");
+const MemberKey kBackStyle(u"BackStyle");
+const MemberKey kBorderStyle(u"BorderStyle");
+const MemberKey kCaption(u"Caption");
+const MemberKey kFont(u"Font");
+const MemberKey kForeColor(u"ForeColor");
+const MemberKey kHeight(u"Height");
+const MemberKey kHwnd(u"hWnd");
+const MemberKey kMultiLine(u"MultiLine");
+const MemberKey kRightToLeft(u"RightToLeft");
+const MemberKey kScaleMode(u"ScaleMode");
+const MemberKey kSendMessage(u"SendMessage");
+const MemberKey kTag(u"Tag");
+const MemberKey kText(u"Text");
+const MemberKey kTextHeight(u"TextHeight");
+const MemberKey kWidth(u"Width");
+
+// Edit-control messages: the number of lines, the first character of a line.
+constexpr int32_t kEmGetLineCount = 186;
+constexpr int32_t kEmLineIndex = 187;
+constexpr int16_t kScalePixels = 3;
+// Text is measured as on the screen.
+constexpr int kMeasureDpi = 96;
+// Items of this renderer carry this height tag (the preview's height rule).
+constexpr int16_t kTextControlHeightTag = 100;
+
+// Nearest whole number, halves to even.
+int32_t Nearest(double x) { return platform::RoundToInt32(x); }
+
+int32_t FloorDiv(double a, int32_t b) { return static_cast<int32_t>(std::floor(a / b)); }
+
+int32_t ResolveColor(int32_t color) {
+  if (color < 0) return static_cast<int32_t>(platform::SysColor(SysColorIndex(color)));
+  return color;
+}
+
+class TextControlRenderer {
+ public:
+  explicit TextControlRenderer(PrintJob& job)
+      : job_(job),
+        module_(job.module()),
+        control_(job.CurrentControl),
+        kind_(ClassifyControl(*control_)),
+        tpp_(module_.Geometry.TwipsPerPixel),
+        zoom_(job.ZoomFactor) {}
+
+  void Run() {
+    const ControlEntry& entry = job_.Entry();
+    const int32_t page_height = module_.Geometry.PagePixelHeight;
+
+    double height = 0;
+    TryGet(height, control_, kHeight);
+    scaled_height_ = height / tpp_ * zoom_;
+    module_.Replay.FrameColor = 0;
+    int32_t h = Nearest(scaled_height_ - 2);
+
+    // The control's own border, when the job frames text.
+    if (kind_ != PrintKind::ComboBox) {
+      int16_t border = 0;
+      TryGet(border, control_, kBorderStyle);
+      frame_ = job_.control().BorderText() ? border : int16_t{0};
+    }
+
+    if (kind_ == PrintKind::Label || kind_ == PrintKind::TextBox) {
+      TryGet(align_, control_, kAlignment);
+    } else {
+      bool right_to_left = false;
+      TryGet(right_to_left, job_.HostForm, kRightToLeft);
+      align_ = right_to_left ? 1 : 0;
+    }
+
+    job_.CurrentY = Nearest(entry.TopGap / tpp_ * zoom_ + job_.CurrentY);
+
+    std::u16string tag;
+    TryGet(tag, control_, kTag);
+    if (height / tpp_ + job_.CurrentY + job_.FootMarginPx > page_height ||
+        (tag == u"newpage" && job_.CurrentIndex > 0)) {
+      job_.NewPage();
+      if (job_.StopRequested) return;
+    }
+
+    // Clear of the page's top title line: one line of the control's own face.
+    const double clearance = FaceLineHeight();
+    if (job_.TopMarginPx + clearance > job_.CurrentY) {
+      job_.CurrentY = Nearest(job_.TopMarginPx + clearance);
+    }
+
+    if (job_.ColorOutput == 2) {
+      if (TryGet(back_color_, control_, kBackColor)) back_color_ = ResolveColor(back_color_);
+      if (TryGet(fore_color_, control_, kForeColor)) fore_color_ = ResolveColor(fore_color_);
+    }
+
+    ReadFont();
+    const bool has_text = TryGet(text_, control_, kText);
+    if (!job_.JobAborted() && has_text) {
+      line_height_ = platform::SystemTextMetrics().Extent(font_, text_, kMeasureDpi).height;
+    }
+
+    bool multi_line = false;
+    if (kind_ == PrintKind::TextBox) TryGet(multi_line, control_, kMultiLine);
+    bool wrap = kind_ == PrintKind::Label || kind_ == PrintKind::MaskedEdit;
+    int16_t lines = 0;
+    if (multi_line) {
+      int32_t hwnd = 0;
+      if (TryGet(hwnd, control_, kHwnd) && hwnd != 0) {
+        TryAssign(lines, control_->Call(kSendMessage, platform::Index(kEmGetLineCount, 0, 0)));
+      }
+      h = lines * line_height_;
+      if (lines == 1) h = Nearest(scaled_height_);
+      if (h <= scaled_height_) h = Nearest(scaled_height_ + 9);
+      wrap = true;
+
+      const bool fits = h + job_.CurrentY <= page_height - (job_.FootMarginPx + line_height_);
+      if (!fits && lines >= 1 && line_height_ > 0) {
+        Split(lines);
+        return;
+      }
+    }
+
+    std::u16string caption = text_;
+    bool transparent = false;
+    if (kind_ == PrintKind::Label) {
+      caption.clear();
+      TryGet(caption, control_, kCaption);
+      int16_t back_style = 1;
+      TryGet(back_style, control_, kBackStyle);
+      transparent = back_style == 0;
+    }
+    double width = 0;
+    TryGet(width, control_, kWidth);
+    Append(caption, Nearest(h * tpp_ * zoom_), Nearest(width * zoom_), wrap, transparent);
+  }
+
+ private:
+  // TextHeight("A") of the print control's own surface, in pixels like the
+  // pen: the surface is switched to pixels for the measure and back.
+  double FaceLineHeight() {
+    double height = 0;
+    platform::ControlSite* site = job_.control().site();
+    ObjectRef surface = site != nullptr ? site->Surface() : nullptr;
+    if (!surface) return height;
+    int16_t scale_mode = 0;
+    const bool switched = TryGet(scale_mode, surface, kScaleMode) && scale_mode != kScalePixels &&
+                          surface->Let(kScaleMode, platform::Variant(kScalePixels)).ok();
+    TryAssign(height, surface->Call(kTextHeight, platform::Index(u"A")));
+    if (switched) platform::IgnoreError(surface->Let(kScaleMode, platform::Variant(scale_mode)));
+    return height;
+  }
+
+  void ReadFont() {
+    ObjectRef font;
+    if (TryGet(font, control_, kFont) && font) {
+      font_ = platform::ReadFontSpec(font);
+      has_font_ = true;
+    }
+  }
+
+  void Append(const std::u16string& caption, int32_t height_twips, int32_t width_twips, bool wrap,
+              bool transparent) {
+    PageStore& store = job_.store();
+    const int32_t x = Nearest((job_.Entry().AbsLeft / tpp_ + job_.LeftMarginPx) * zoom_);
+    std::optional<int16_t> font_name;
+    if (has_font_) {
+      if (auto r = store.AddFontName(font_.name); r.ok()) font_name = *r;
+    }
+    TextItem& t = store.AppendText();
+    if (has_font_) {
+      if (font_name) t.FontName = *font_name;
+      t.Bold = font_.bold;
+      t.Italic = font_.italic;
+      t.Underline = font_.underline;
+      t.Strikethrough = font_.strikethrough;
+      t.FontSize = font_.size * zoom_;
+      t.Charset = font_.charset;
+      t.Weight = font_.weight;
+    }
+    t.CaptionAlign = align_;
+    t.BackColor = back_color_;
+    t.ForeColor = fore_color_;
+    t.FrameColor = 0;
+    t.Caption = caption;
+    t.Height = height_twips;
+    t.Width = width_twips;
+    t.Top = Nearest(job_.CurrentY * tpp_ + 1);
+    t.Left = Nearest(x * tpp_);
+    t.WordWrap = wrap;
+    t.Frame = frame_;
+    t.Transparent = transparent;
+    t.HeightTag = kTextControlHeightTag;
+  }
+
+  // The first character of `line` in the text followed by two line breaks:
+  // the edit control answers for its own lines, the two empty lines the
+  // breaks would add start two and four characters after the text. The host's
+  // text itself is never changed.
+  int32_t LineStart(int32_t line) const {
+    const auto length = static_cast<int32_t>(text_.size());
+    if (line == line_count_) return length + 2;
+    if (line == line_count_ + 1) return length + 4;
+    if (line > line_count_ + 1) return -1;
+    int32_t start = -1;
+    TryAssign(start, control_->Call(kSendMessage, platform::Index(kEmLineIndex, line, 0)));
+    return start;
+  }
+
+  // A multi-line text box that does not fit on the rest of the page: one
+  // record per page, each holding the next range of lines.
+  void Split(int16_t lines) {
+    line_count_ = lines;
+    const std::u16string padded = text_ + u"\r\n\r\n";
+    const int32_t last = lines - 1;  // index of the last line
+    const int32_t page_height = module_.Geometry.PagePixelHeight;
+    const int32_t lh = line_height_;
+    int32_t seg_lines =
+        FloorDiv(page_height - (job_.FootMarginPx + job_.CurrentY + 2.0 * lh), lh) - 2;
+    int32_t page_lines =
+        FloorDiv(page_height - (job_.TopMarginPx + job_.FootMarginPx + job_.CurrentY + 2.0 * lh),
+                 lh) -
+        2;
+    // When not one line fits above the foot the text starts on the next page.
+    seg_lines = std::max(seg_lines, -1);
+    page_lines = std::max(page_lines, 0);
+    int32_t start_line = 0;
+    bool splitting = true;
+    std::u16string segment;
+    int32_t h = 0;
+    double width = 0;
+    TryGet(width, control_, kWidth);
+
+    for (;;) {
+      if (!splitting) {
+        if (h > scaled_height_) job_.CurrentY = Nearest(job_.CurrentY + h - scaled_height_ - 20);
+        return;
+      }
+      job_.Yield();
+      if (job_.JobAborted()) return;
+      seg_lines = std::min(seg_lines, page_lines);
+      if (seg_lines >= 0) {
+        const int32_t first = LineStart(start_line);
+        const int32_t next = LineStart(start_line + seg_lines + 1);
+        if (next > 0 && first >= 0 && next >= first) {
+          segment = padded.substr(static_cast<size_t>(first), static_cast<size_t>(next - first));
+        }
+        // The last segment: the rest fits on a page, or this one reached
+        // the last line (so no empty page follows).
+        if (last - start_line < page_lines || start_line + seg_lines >= last) splitting = false;
+        h = seg_lines * lh;
+        Append(segment, Nearest(h * tpp_ / 1.05), Nearest(width), true, false);
+      }
+      if (splitting) {
+        job_.NewPage();
+        if (job_.StopRequested) return;
+      }
+      page_lines =
+          std::max(FloorDiv(page_height - (job_.TopMarginPx + job_.FootMarginPx), lh) - 4, 0);
+      start_line = start_line + seg_lines + 1;
+      seg_lines = page_lines + 1 >= last - start_line ? std::abs(last - start_line) : page_lines;
+    }
+  }
+
+  PrintJob& job_;
+  PrintModule& module_;
+  ObjectRef control_;
+  PrintKind kind_;
+  double tpp_;
+  double zoom_;
+  double scaled_height_ = 0;
+  int16_t frame_ = 0;
+  int16_t align_ = 0;
+  int32_t fore_color_ = 0;
+  int32_t back_color_ = 0xFFFFFF;
+  platform::FontSpec font_;
+  bool has_font_ = false;
+  std::u16string text_;
+  int32_t line_height_ = 0;
+  int16_t line_count_ = 0;
+};
+
+}  // namespace
+
+void PrintTextControl(PrintJob& job) {
+  if (!job.CurrentControl) return;
+  TextControlRenderer(job).Run();
+}
+
+}  // namespace newprev
