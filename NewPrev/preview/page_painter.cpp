@@ -53,8 +53,8 @@ Status PagePainter::Paint() {
 
   if (!v_.SurfaceReady || !v_.PreviewSurface) {
     v_.PreviewSurface = std::make_unique<OffScreenDC>(target_.SurfaceFactory(), module_);
-    if (Status s = v_.PreviewSurface->Initialize(target_.ViewDc(), v_.SurfaceWidth,
-                                                 v_.SurfaceHeight, 2);
+    if (Status s =
+            v_.PreviewSurface->Initialize(target_.ViewDc(), v_.SurfaceWidth, v_.SurfaceHeight, 2);
         !s) {
       v_.PreviewSurface.reset();
       return s;
@@ -166,11 +166,10 @@ Status PagePainter::PaintText(const TextItem& t) {
 
 void PagePainter::PaintLine(const LineItem& l) {
   const double z = v_.PreviewZoom;
-  surface().DrawLine(static_cast<float>(l.X1 * z + v_.PageLeft),
-                     static_cast<float>(l.Y1 * z + v_.PageTop),
-                     static_cast<float>(l.X2 * z + v_.PageLeft),
-                     static_cast<float>(l.Y2 * z + v_.PageTop), l.BorderStyle, l.BorderColor,
-                     static_cast<float>(l.BorderWidth * z));
+  surface().DrawLine(
+      static_cast<float>(l.X1 * z + v_.PageLeft), static_cast<float>(l.Y1 * z + v_.PageTop),
+      static_cast<float>(l.X2 * z + v_.PageLeft), static_cast<float>(l.Y2 * z + v_.PageTop),
+      l.BorderStyle, l.BorderColor, static_cast<float>(l.BorderWidth * z));
 }
 
 void PagePainter::PaintShape(const ShapeItem& s) {
@@ -209,8 +208,7 @@ void PagePainter::PaintRichText() {
 
 }  // namespace
 
-platform::Status PrintPage(PreviewValues& values, PreviewPaintTarget& target,
-                           PrintModule& module) {
+platform::Status PrintPage(PreviewValues& values, PreviewPaintTarget& target, PrintModule& module) {
   return PagePainter(values, target, module).Paint();
 }
 

@@ -48,8 +48,7 @@ class PreviewPaintTarget {
 // surface of `values` (creating it on the first paint of a showing). The
 // first error ends the paint and is returned (a page, font or picture index
 // outside its table is error 9).
-platform::Status PrintPage(PreviewValues& values, PreviewPaintTarget& target,
-                           PrintModule& module);
+platform::Status PrintPage(PreviewValues& values, PreviewPaintTarget& target, PrintModule& module);
 
 // The same on the process's preview values and module.
 platform::Status PrintPage(PreviewPaintTarget& target);

@@ -171,8 +171,8 @@ platform::Status OffScreenDC::BlastToScreen(int32_t left, int32_t top, int32_t& 
   // Only the part of the rectangle that lies on the surface has pixels to
   // copy; the rest of the target is left as it is.
   const Rect wanted{left, top, left + width, top + height};
-  const Rect r{std::max(wanted.left, 0), std::max(wanted.top, 0),
-               std::min(wanted.right, width_), std::min(wanted.bottom, height_)};
+  const Rect r{std::max(wanted.left, 0), std::max(wanted.top, 0), std::min(wanted.right, width_),
+               std::min(wanted.bottom, height_)};
   if (r.empty()) return platform::Status::Ok();
   const std::shared_ptr<platform::Picture> block = memory_dc_->Grab(r);
   if (!block) return platform::HostError::Of(platform::kErrInvalidCall);
@@ -200,8 +200,7 @@ void OffScreenDC::DrawLine(float from_x, float from_y, float to_x, float to_y, f
     }
     Rect r;
     if (from_x == to_x) {
-      r = Rect{NearestF(from_x - t_width), NearestF(from_y - 1.0f), NearestF(to_x),
-               NearestF(to_y)};
+      r = Rect{NearestF(from_x - t_width), NearestF(from_y - 1.0f), NearestF(to_x), NearestF(to_y)};
     } else {
       r = Rect{NearestF(from_x - 1.0f), NearestF(from_y - t_width), NearestF(to_x + 1.0f),
                NearestF(to_y)};
@@ -290,7 +289,8 @@ void OffScreenDC::FillShape(int32_t t_left, int32_t st_top, int32_t t_width, int
   if (!memory_dc_) return;
   const Rect r{t_left, st_top, t_left + t_width, st_top + t_height};
   PaintRect(r, platform::kBlack);
-  if (no_filled) PaintRect(Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, platform::kWhite);
+  if (no_filled)
+    PaintRect(Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, platform::kWhite);
 }
 
 platform::Status OffScreenDC::Printpic(const platform::Picture& fo, double scalefactor,

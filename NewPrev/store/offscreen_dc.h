@@ -82,8 +82,8 @@ class OffScreenDC {
   // A line; horizontal and vertical ones are opaque rectangles that grow to
   // the left of a vertical line and upward from a horizontal one. `style` has
   // no effect: every line on the surface is solid.
-  void DrawLine(float from_x, float from_y, float to_x, float to_y, float style,
-                int32_t bord_color, float t_width);
+  void DrawLine(float from_x, float from_y, float to_x, float to_y, float style, int32_t bord_color,
+                float t_width);
 
   // A shape outline (0 rectangle, 1 square, 2 oval, 3 circle, 4 rounded
   // rectangle, 5 rounded square) with its fill; other numbers draw nothing.
@@ -93,8 +93,7 @@ class OffScreenDC {
              int32_t border_width, int32_t fill_style, int32_t fill_color);
 
   // A black rectangle; with `no_filled` only its one-pixel outline.
-  void FillShape(int32_t t_left, int32_t st_top, int32_t t_width, int32_t t_height,
-                 bool no_filled);
+  void FillShape(int32_t t_left, int32_t st_top, int32_t t_width, int32_t t_height, bool no_filled);
 
   // Draws `fo` at (left, top), stretched by `scalefactor` (with the screen's
   // picture correction).
@@ -104,8 +103,7 @@ class OffScreenDC {
   // Fills the rectangle at (offset, voffset) of the given size: white when
   // `colors` is non-zero, black when it is 0. The background colour becomes
   // `colors`.
-  void Cls(int32_t ctl_width, int32_t ctl_height, int32_t colors, int32_t offset,
-           int32_t voffset);
+  void Cls(int32_t ctl_width, int32_t ctl_height, int32_t colors, int32_t offset, int32_t voffset);
 
   // --- Inspection --------------------------------------------------------
   bool HasDc() const { return memory_dc_ != nullptr; }

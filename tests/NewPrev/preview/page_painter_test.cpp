@@ -122,19 +122,20 @@ TEST_P(PainterHeights, TextBoxesAreScaledShiftedAndMadeTaller) {
   EXPECT_TRUE(TextOutClippedTo(c.frame_rect)) << surface().Text();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Heights, PainterHeights,
-    ::testing::Values(
-        // 20 x 1.09 = 21.8 -> 22 pixels high.
-        HeightCase{"full_label", 1.0, 100, 0, 0, "(9, 18, 110, 41)"},
-        HeightCase{"full_cell", 1.0, 0, 0, 0, "(9, 18, 110, 41)"},
-        // 15 x 1.07 = 16.05 -> 16 for a label; 15 x 1.09 = 16.35 -> 16 for a grid
-        // cell; the left edge 7.5 rounds to 8.
-        HeightCase{"three_quarter_label", 0.75, 100, 0, 0, "(7, 13, 83, 30)"},
-        HeightCase{"three_quarter_cell", 0.75, 0, 0, 0, "(7, 13, 83, 30)"},
-        // Fit scales use 1.09 and the sheet's place: 10 x 1.09 = 10.9 -> 11.
-        HeightCase{"fit_label_on_sheet", 0.5, 100, 8, 6, "(12, 14, 63, 26)"}),
-    [](const ::testing::TestParamInfo<HeightCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Heights, PainterHeights,
+                         ::testing::Values(
+                             // 20 x 1.09 = 21.8 -> 22 pixels high.
+                             HeightCase{"full_label", 1.0, 100, 0, 0, "(9, 18, 110, 41)"},
+                             HeightCase{"full_cell", 1.0, 0, 0, 0, "(9, 18, 110, 41)"},
+                             // 15 x 1.07 = 16.05 -> 16 for a label; 15 x 1.09 = 16.35 -> 16 for a
+                             // grid cell; the left edge 7.5 rounds to 8.
+                             HeightCase{"three_quarter_label", 0.75, 100, 0, 0, "(7, 13, 83, 30)"},
+                             HeightCase{"three_quarter_cell", 0.75, 0, 0, 0, "(7, 13, 83, 30)"},
+                             // Fit scales use 1.09 and the sheet's place: 10 x 1.09 = 10.9 -> 11.
+                             HeightCase{"fit_label_on_sheet", 0.5, 100, 8, 6, "(12, 14, 63, 26)"}),
+                         [](const ::testing::TestParamInfo<HeightCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(PagePainterTest, TextFontIsSizedForTheViewAndTheZoom) {
   TextItem& t = AddText(store(), 147, 294, 1470, 294, u"Bold");
@@ -214,13 +215,15 @@ TEST_F(PagePainterTest, LinesShapesAndPicturesAreScaledFromLayoutPixels) {
   EXPECT_TRUE(TextOutClippedTo("(12, 15, 13, 31) color=#000000 back=#FF0000")) << surface().Text();
   EXPECT_TRUE(surface().Contains("LineTo(23, 26) pen=solid 1 #FF0000")) << surface().Text();
   // A 20 x 10 circle at (28, 36): centred horizontally, pen 2 wide, cross hatch.
-  EXPECT_TRUE(surface().Contains(
-      "Ellipse(33, 36, 43, 47) pen=solid 2 #000000 brush=hatch cross #00FF00"))
+  EXPECT_TRUE(
+      surface().Contains("Ellipse(33, 36, 43, 47) pen=solid 2 #000000 brush=hatch cross #00FF00"))
       << surface().Text();
   // Both pictures of the one handle, each at its place: 30 x 0.5 x 16 / 15.9 = 15.1 -> 15.
-  EXPECT_TRUE(surface().Contains("StretchBlt((58, 11, 73, 21), picture 30x20, (0, 0, 30, 20), srccopy)"))
+  EXPECT_TRUE(
+      surface().Contains("StretchBlt((58, 11, 73, 21), picture 30x20, (0, 0, 30, 20), srccopy)"))
       << surface().Text();
-  EXPECT_TRUE(surface().Contains("StretchBlt((108, 11, 123, 21), picture 30x20, (0, 0, 30, 20), srccopy)"))
+  EXPECT_TRUE(
+      surface().Contains("StretchBlt((108, 11, 123, 21), picture 30x20, (0, 0, 30, 20), srccopy)"))
       << surface().Text();
   EXPECT_EQ(window_.pictures_held, 2);
   EXPECT_EQ(window_.held, picture);
@@ -315,8 +318,8 @@ TEST_F(PagePainterTest, RenderedPageShowsSheetEdgeAndTextInsideItsBoxes) {
   values_.PageTop = 6;
   values_.PreviewZoom = 0.75;
   ASSERT_TRUE(Paint().ok());
-  auto* raster = dynamic_cast<platform::qt::RasterDeviceContext*>(
-      values_.PreviewSurface->memory_dc());
+  auto* raster =
+      dynamic_cast<platform::qt::RasterDeviceContext*>(values_.PreviewSurface->memory_dc());
   ASSERT_NE(raster, nullptr);
   const std::filesystem::path png =
       std::filesystem::temp_directory_path() / "pagora_preview_page_test.png";

@@ -24,10 +24,12 @@ class HeldPicture : public platform::HostObject, public platform::PictureHolder 
 
  protected:
   platform::Result<platform::Variant> GetMember(platform::MemberKey m, platform::Args) override {
-    if (m != platform::DefaultMember()) return platform::HostError::Of(platform::kErrMemberNotFound);
+    if (m != platform::DefaultMember())
+      return platform::HostError::Of(platform::kErrMemberNotFound);
     return platform::Variant(picture_ ? picture_->handle() : 0);
   }
-  platform::Status LetMember(platform::MemberKey, platform::Args, const platform::Variant&) override {
+  platform::Status LetMember(platform::MemberKey, platform::Args,
+                             const platform::Variant&) override {
     return platform::HostError::Of(platform::kErrReadOnly);
   }
 
@@ -37,8 +39,8 @@ class HeldPicture : public platform::HostObject, public platform::PictureHolder 
 
 // A text box in twips with the usual defaults: 10-point Arial, black on
 // white, framed, left aligned, one line.
-inline TextItem& AddText(PageStore& store, int32_t left, int32_t top, int32_t width,
-                         int32_t height, std::u16string caption) {
+inline TextItem& AddText(PageStore& store, int32_t left, int32_t top, int32_t width, int32_t height,
+                         std::u16string caption) {
   const int16_t font = *store.AddFontName(u"Arial");
   TextItem& t = store.AppendText();
   t.FontName = font;

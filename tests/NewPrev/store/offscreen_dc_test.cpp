@@ -146,27 +146,26 @@ TEST_P(SurfaceShapes, OutlineByShapeNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, SurfaceShapes,
-    ::testing::Values(ShapeCase{"rectangle", 5, 6, 30, 50, 0, "Rectangle(5, 6, 35, 56)"},
-                      ShapeCase{"square", 0, 0, 30, 50, 1, "Rectangle(0, 0, 30, 30)"},
-                      ShapeCase{"oval", 5, 6, 30, 50, 2, "Ellipse(5, 6, 35, 57)"},
-                      ShapeCase{"circle_wide", 0, 0, 40, 20, 3, "Ellipse(10, 0, 30, 21)"},
-                      ShapeCase{"circle_tall", 0, 0, 20, 40, 3, "Ellipse(0, 10, 20, 30)"},
-                      // The left edge moves by half a pixel, rounded to even: 1.5 -> 2.
-                      ShapeCase{"circle_tall_odd_left", 1, 0, 20, 40, 3, "Ellipse(2, 10, 22, 30)"},
-                      ShapeCase{"rounded_rectangle", 5, 6, 30, 50, 4,
-                                "RoundRect(5, 6, 35, 56, 8, 8)"},
-                      ShapeCase{"rounded_square_tall", 0, 0, 30, 50, 5,
-                                "RoundRect(0, 10, 30, 40, 8, 8)"},
-                      ShapeCase{"rounded_square_wide", 0, 0, 50, 31, 5,
-                                "RoundRect(10, 0, 41, 31, 8, 8)"},
-                      ShapeCase{"unknown", 0, 0, 50, 30, 6, ""}),
+    ::testing::Values(
+        ShapeCase{"rectangle", 5, 6, 30, 50, 0, "Rectangle(5, 6, 35, 56)"},
+        ShapeCase{"square", 0, 0, 30, 50, 1, "Rectangle(0, 0, 30, 30)"},
+        ShapeCase{"oval", 5, 6, 30, 50, 2, "Ellipse(5, 6, 35, 57)"},
+        ShapeCase{"circle_wide", 0, 0, 40, 20, 3, "Ellipse(10, 0, 30, 21)"},
+        ShapeCase{"circle_tall", 0, 0, 20, 40, 3, "Ellipse(0, 10, 20, 30)"},
+        // The left edge moves by half a pixel, rounded to even: 1.5 -> 2.
+        ShapeCase{"circle_tall_odd_left", 1, 0, 20, 40, 3, "Ellipse(2, 10, 22, 30)"},
+        ShapeCase{"rounded_rectangle", 5, 6, 30, 50, 4, "RoundRect(5, 6, 35, 56, 8, 8)"},
+        ShapeCase{"rounded_square_tall", 0, 0, 30, 50, 5, "RoundRect(0, 10, 30, 40, 8, 8)"},
+        ShapeCase{"rounded_square_wide", 0, 0, 50, 31, 5, "RoundRect(10, 0, 41, 31, 8, 8)"},
+        ShapeCase{"unknown", 0, 0, 50, 30, 6, ""}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RecordedSurface, ShapeFillStylesAndPen) {
   // Hatch 4 is the pattern falling from top left to bottom right.
   surface().Shape(0, 0, 30, 20, 0, kGray, 0, kRed, 3, 2, 4, kBlue);
-  EXPECT_TRUE(memory().Contains("Rectangle(0, 0, 30, 20) pen=solid 2 #FF0000 brush=hatch "
-                                "fdiagonal #0000FF"))
+  EXPECT_TRUE(
+      memory().Contains("Rectangle(0, 0, 30, 20) pen=solid 2 #FF0000 brush=hatch "
+                        "fdiagonal #0000FF"))
       << memory().Text();
   // The hatch gaps show the shape's background colour.
   EXPECT_EQ(memory().BackColor(), static_cast<platform::Color>(kGray));
@@ -225,8 +224,10 @@ TEST_F(RecordedSurface, UnframedBoxTextRectangleAndAlignments) {
   struct Case {
     int16_t align;
     int32_t x;
-  } cases[] = {{1, 100 + 80 - extent.width - 6}, {5, 100 + 80 - extent.width - 6},
-               {2, 100 + (80 - extent.width) / 2}, {7, 101}};
+  } cases[] = {{1, 100 + 80 - extent.width - 6},
+               {5, 100 + 80 - extent.width - 6},
+               {2, 100 + (80 - extent.width) / 2},
+               {7, 101}};
   for (const Case& c : cases) {
     memory().ClearLog();
     surface().FillRect(100, 50, 80, 20, u"Total", c.align, 0, false, false);
@@ -271,7 +272,8 @@ TEST_F(RecordedSurface, PictureIsStretchedByTheZoomAndTheScreenCorrection) {
   const auto picture = platform::Picture::Make(30, 20);
   ASSERT_TRUE(surface().Printpic(*picture, 0.75, 5, 6).ok());
   // 30 x 0.75 x 16 / 15.9 = 22.6 -> 23; 20 x 0.75 x 16 / 15.8 = 15.2 -> 15.
-  EXPECT_TRUE(memory().Contains("StretchBlt((5, 6, 28, 21), picture 30x20, (0, 0, 30, 20), srccopy)"))
+  EXPECT_TRUE(
+      memory().Contains("StretchBlt((5, 6, 28, 21), picture 30x20, (0, 0, 30, 20), srccopy)"))
       << memory().Text();
 }
 
