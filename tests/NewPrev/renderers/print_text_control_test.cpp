@@ -290,5 +290,34 @@ TEST_F(PrintTextControlTest, AControlNearTheFootStartsOnTheNextPage) {
   EXPECT_EQ(printed[0].item.Caption, u"near the bottom");
 }
 
+// A short multi-line box placed a few lines above the foot: what does not fit
+// there starts on the next page, and no line is lost on the way.
+TEST_F(PrintTextControlTest, BoxStartingJustAboveTheFootLosesNoLine) {
+  for (int32_t top : {13800, 14000, 14200, 14400}) {
+    SCOPED_TRACE(top);
+    Module().Reset();
+    auto f = testing::JobFixture();
+    auto text = f.form->Add<TextBox>(u"Tail", {1470, top, 3000, 315});
+    text->set_multi_line(true);
+    std::u16string body;
+    for (int i = 1; i <= 40; ++i) body += u"Entry " + platform::FormatNumber(i) + u"\r\n";
+    body += u"last";
+    text->set_text(body);
+    f.Walk();
+    std::u16string joined;
+    int items = 0;
+    for (const TextItem& t : Module().Store.TextItems()) {
+      if (t.HeightTag != 100) continue;
+      EXPECT_GE(t.Height, 0);
+      joined += t.Caption;
+      ++items;
+    }
+    // Split segments end with their line breaks; a box moved whole to the
+    // next page holds the text as it is.
+    EXPECT_TRUE(joined == body || joined == body + u"\r\n") << platform::ToUtf8(joined);
+    EXPECT_GE(items, 1);
+  }
+}
+
 }  // namespace
 }  // namespace newprev
