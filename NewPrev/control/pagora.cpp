@@ -67,10 +67,12 @@ void Pagora::SetSite(platform::ControlSite* site) {
   // The buttons start enabled and visible, as the face is designed.
   platform::IgnoreError(SetButton(prev_btn_, true, true));
   platform::IgnoreError(SetButton(printbt_, true, true));
+  DecorateFace();
+  OnResize();
 }
 
-// Closing the job's windows when the control goes away belongs to the job.
-Pagora::~Pagora() = default;
+// The job's windows do not outlive the control.
+Pagora::~Pagora() { CloseJobWindows(); }
 
 void Pagora::Changed(std::u16string_view property) {
   if (site_ != nullptr) {
@@ -631,8 +633,14 @@ PagoraTable Pagora::BuildTable() {
     p.About();
     return Variant();
   });
-  // The print job's methods are registered here: Preview, LVPrint,
-  // ShowPrinter, PrinterEin.
+  t.Method(u"Preview", [](Pagora& p, Args) -> Result<Variant> { return Variant(p.Preview()); });
+  t.Method(u"LVPrint", [](Pagora& p, Args) -> Result<Variant> { return Variant(p.LVPrint()); });
+  t.Method(u"ShowPrinter",
+           [](Pagora& p, Args) -> Result<Variant> { return Variant(p.ShowPrinter()); });
+  t.Method(u"PrinterEin", [](Pagora& p, Args) -> Result<Variant> {
+    p.PrinterEin();
+    return Variant();
+  });
   return t;
 }
 

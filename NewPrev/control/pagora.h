@@ -64,7 +64,7 @@ struct PrintSettings {
   std::u16string EscStr = u" ";
 };
 
-class Pagora : public platform::HostObject {
+class Pagora : public platform::HostObject, public platform::ComponentEvents {
  public:
   // Creation by the container: makes the face's constituent controls through
   // the site, gives the control its own font (Arial 9.75 pt) and prepares the
@@ -182,9 +182,16 @@ class Pagora : public platform::HostObject {
   // The about box, modal.
   void ShowAboutBox();
   void About();
-  // The job methods (Preview, LVPrint, PrinterEin, ShowPrinter) are declared
-  // here and registered in the member table (pagora.cpp, BuildTable) by the
-  // print job; they are defined in NewPrev/job/.
+  // A preview job: True when the preview window was shown.
+  bool Preview();
+  // A direct job (print without preview); always False.
+  bool LVPrint();
+  // The printer dialog: True when the user confirmed it.
+  bool ShowPrinter();
+  // Checks that a printer exists; abandons the job with a message if not.
+  void PrinterEin();
+  // Closes the preview and the progress window (when the control goes away).
+  void CloseJobWindows();
 
   // --- Events. A host sets the handlers; the job raises them.
   std::function<void(bool& Cancel, int16_t& Mode)> BeforePrint;
@@ -198,7 +205,17 @@ class Pagora : public platform::HostObject {
   void ReadProperties(platform::PropertyBag& bag);
   void WriteProperties(platform::PropertyBag& bag);
 
-  // --- The face and the container.
+  // --- The face and the container's events.
+  // Sizes the face: both buttons side by side, or the print button alone
+  // when the preview button is disabled.
+  void OnResize() override;
+  // Brings the control to the front of its container.
+  void OnPaint() override;
+  // The face buttons' clicks.
+  void OnClick(std::u16string_view constituent) override;
+  void PrevBtn_Click();
+  void Printbt_Click();
+
   platform::ControlSite* site() const { return site_; }
   // The control's own font (Arial 9.75 pt), the default of TitlesFont.
   const std::shared_ptr<platform::FontObject>& OwnFont() const { return own_font_; }
@@ -232,6 +249,8 @@ class Pagora : public platform::HostObject {
   // Sets Enabled (and Visible) of a face button; the first failure is returned.
   static platform::Status SetButton(const platform::ObjectRef& button, bool enabled,
                                     bool also_visible);
+  // Gives the face buttons their pictures and places.
+  void DecorateFace();
   // Copies the mirrored settings into the module.
   void MirrorAll();
 

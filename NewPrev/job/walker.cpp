@@ -6,12 +6,14 @@
 #include "NewPrev/job/interin.h"
 #include "NewPrev/job/print_job.h"
 #include "NewPrev/job/renderer_set.h"
+#include "NewPrev/preview/prview.h"
 #include "NewPrev/store/page_store.h"
 #include "platform/device/device_context.h"
 #include "platform/device/printer.h"
 #include "platform/host/rounding.h"
 #include "platform/host/steps.h"
 #include "platform/host/text.h"
+#include "platform/ui/ui.h"
 
 namespace newprev {
 
@@ -80,6 +82,7 @@ class HostRestorer {
     if (resize_control_ && saved_zoom_) {
       platform::IgnoreError(resize_control_->Let(kZoom, *saved_zoom_));
     }
+    Prview::Instance().SetBackColor(0x808080);
     if (extender_ && saved_visible_) {
       platform::IgnoreError(extender_->Let(kVisible, platform::Variant(*saved_visible_)));
     }
@@ -173,6 +176,11 @@ Status Prepare(PrintJob& job, HostRestorer& restorer) {
 
   job.CurrentY = job.TopMarginPx;
 
+  bool right_to_left = false;
+  if (platform::TryGet(right_to_left, job.HostForm, kRightToLeft)) {
+    Prview::Instance().SetRightToLeft(right_to_left);
+  }
+
   module.Geometry.TwipsPerPixel = kLayoutTwipsPerPixel;
   HOST_ASSIGN_OR_RETURN(module.Geometry.PagePixelHeight,
                         platform::ToInt32(paper_height / kLayoutTwipsPerPixel));
@@ -187,6 +195,13 @@ Status Prepare(PrintJob& job, HostRestorer& restorer) {
   progress.SetStoperCaption(control.ClickToStop() + u"\n\n" + control.PagesDef() +
                             u" .... 1\n");
   job.Yield();
+
+  // The preview's page picture: the paper's width at screen resolution,
+  // enlarged by 1.35, and the page's height in layout pixels.
+  const double screen_twips_per_pixel = platform::CurrentUi().Screen().twips_per_pixel_x;
+  Prview::Instance().SetViewSize(
+      platform::RoundToInt32(paper_width / screen_twips_per_pixel * 1.35),
+      module.Geometry.PagePixelHeight);
 
   job.PageReserve =
       control.Orientation() == Orenti::Landscape

@@ -16,6 +16,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/host/rounding.h"
+#include "platform/host/steps.h"
 #include "platform/testing/scripted_ui.h"
 #include "platform/testing/test_printer.h"
 

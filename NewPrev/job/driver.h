@@ -1,0 +1,25 @@
+#pragma once
+// The job driver: runs a preview job or a direct job from the BeforePrint
+// event to its end, and checks that a printer exists.
+
+#include <cstdint>
+
+namespace newprev {
+
+class Pagora;
+
+// A preview job (or, when LVPrint asked for it, a direct one). True when the
+// preview window was shown.
+bool RunPreview(Pagora& control);
+// A direct job: prepares the printer, may show the print dialog, then runs
+// the job through RunPreview. Always false.
+bool RunLVPrint(Pagora& control);
+// Reads the printer's page height; when that fails (no printer installed) the
+// job is abandoned with a message.
+void PrinterEin(Pagora& control);
+// The printer's copy count from the Copies setting (errors ignored).
+void ApplyCopies(Pagora& control);
+// The printer's colour mode (errors ignored).
+void SetPrinterColorMode(int16_t mode);
+
+}  // namespace newprev
