@@ -1,0 +1,349 @@
+#include "apps/pagora/cli/cli.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "NewPrev/control/pagora.h"
+#include "NewPrev/preview/preview_state.h"
+#include "NewPrev/preview/prview.h"
+#include "NewPrev/state.h"
+#include "apps/pagora/cli/job_watch.h"
+#include "apps/pagora/cli/options.h"
+#include "apps/pagora/cli/page_render.h"
+#include "apps/pagora/cli/store_json.h"
+#include "platform/forms/component_site.h"
+#include "platform/forms/form.h"
+#include "platform/forms/frm_loader.h"
+#include "platform/host/steps.h"
+#include "platform/host/text.h"
+#include "platform/qt/application.h"
+#include "platform/qt/qt_printers.h"
+
+namespace pagora_cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Variant;
+
+std::u16string U16(const std::string& s) { return platform::FromUtf8(s); }
+std::string U8(std::u16string_view s) { return platform::ToUtf8(s); }
+
+bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
+    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// Installs the command's Ui, printers and (without a display) print dialog
+// for the run, and puts back what was there before.
+class Installed {
+ public:
+  Installed(CommandUi& ui, WatchedPrinters& printers, platform::PrintDialog* dialog)
+      : previous_ui_(platform::SetUi(&ui)), previous_printers_(platform::SetPrinters(&printers)) {
+    if (dialog) previous_dialog_ = platform::SetPrintDialog(dialog);
+    has_dialog_ = dialog != nullptr;
+  }
+  ~Installed() {
+    if (has_dialog_) platform::SetPrintDialog(previous_dialog_);
+    platform::SetPrinters(previous_printers_);
+    platform::SetUi(previous_ui_);
+  }
+  Installed(const Installed&) = delete;
+  Installed& operator=(const Installed&) = delete;
+
+ private:
+  platform::Ui* previous_ui_;
+  platform::PrinterSystem* previous_printers_;
+  platform::PrintDialog* previous_dialog_ = nullptr;
+  bool has_dialog_ = false;
+};
+
+// The printer settings a run may change, put back at its end: the printers
+// live as long as the process, and a later run starts from the same ones.
+class PrinterSettingsGuard {
+ public:
+  explicit PrinterSettingsGuard(platform::PrinterDevice* printer) : printer_(printer) {
+    if (!printer_) return;
+    paper_ = printer_->PaperSize();
+    quality_ = printer_->PrintQuality();
+    orientation_ = printer_->Orientation();
+    output_file_ = printer_->OutputFile();
+  }
+  ~PrinterSettingsGuard() {
+    if (!printer_) return;
+    if (paper_.ok()) platform::IgnoreError(printer_->SetPaperSize(*paper_));
+    if (quality_.ok()) platform::IgnoreError(printer_->SetPrintQuality(*quality_));
+    if (orientation_.ok()) platform::IgnoreError(printer_->SetOrientation(*orientation_));
+    if (!output_file_.empty()) platform::IgnoreError(printer_->SetOutputFile(output_file_));
+  }
+  PrinterSettingsGuard(const PrinterSettingsGuard&) = delete;
+  PrinterSettingsGuard& operator=(const PrinterSettingsGuard&) = delete;
+
+ private:
+  platform::PrinterDevice* printer_;
+  platform::Result<int16_t> paper_{int16_t{0}};
+  platform::Result<int16_t> quality_{int16_t{0}};
+  platform::Result<int16_t> orientation_{int16_t{0}};
+  std::u16string output_file_;
+};
+
+// The loaded form with its print component on it. The component goes before
+// the form, and the job's windows and pages with it.
+struct FormAtWork {
+  std::shared_ptr<platform::forms::Form> form;
+  std::shared_ptr<newprev::Pagora> pagora;
+  std::shared_ptr<platform::forms::ComponentSite> site;
+
+  ~FormAtWork() {
+    if (pagora) pagora->CloseJobWindows();
+    pagora.reset();
+    site.reset();
+    form.reset();
+    newprev::Module().Reset();
+    newprev::PreviewState().Reset();
+  }
+};
+
+// A name for the default component that no control of the form has.
+std::u16string FreeComponentName(const platform::forms::Form& form) {
+  for (int n = 1;; ++n) {
+    std::u16string name = u"Pagora" + U16(std::to_string(n));
+    if (!form.Find(name)) return name;
+  }
+}
+
+// Puts the form's first Pagora block on the form with its saved settings, as
+// the container does when it loads the form; without one, a new Pagora with
+// the default settings goes outside the form's visible area.
+void PlaceComponent(FormAtWork& w, const platform::forms::LoadedForm& loaded) {
+  const platform::forms::LoadedComponent* block = nullptr;
+  for (const auto& c : loaded.components) {
+    if (EqualsNoCase(c.type_name, u"Pagora")) {
+      block = &c;
+      break;
+    }
+  }
+  w.pagora = newprev::Pagora::Make(nullptr);
+  if (block) {
+    w.site = w.form->AddComponent(w.pagora, block->name, block->rect);
+    w.pagora->SetSite(w.site.get());
+    w.pagora->ReadProperties(*block->bag);
+  } else {
+    // The face's usual size, just left of and above the client area.
+    const platform::forms::Rect outside{-841, -495, 721, 375};
+    w.site = w.form->AddComponent(w.pagora, FreeComponentName(*w.form), outside);
+    w.pagora->SetSite(w.site.get());
+    w.pagora->InitProperties();
+  }
+}
+
+// The page count of the job just run, before the pages are let go.
+int32_t StoredPages() { return newprev::Module().Store.PageCount(); }
+
+std::string Pages(int32_t n) { return std::to_string(n) + (n == 1 ? " page" : " pages"); }
+
+int Fail(std::ostream& err, int status, const std::string& message) {
+  err << "pagora: " << message << '\n';
+  return status;
+}
+
+}  // namespace
+
+int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const RunEnvironment& env) {
+  const ParsedArgs parsed = ParseArgs(args);
+  if (!parsed.ok()) {
+    err << "pagora: " << parsed.error << "\nTry 'pagora --help'.\n";
+    return kExitUsage;
+  }
+  const Options& o = parsed.options;
+  if (o.help) {
+    out << UsageText();
+    return kExitOk;
+  }
+
+  // Commands whose results are files or text need no window: they run
+  // off-screen even where a display exists, unless told otherwise.
+  if ((o.command == Command::kDump || o.command == Command::kRender) &&
+      QCoreApplication::instance() == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
+  const bool display = platform::qt::EnsureApplication();
+
+  Progress progress(err, env.err_is_terminal);
+  CommandUi ui(platform::CurrentUi(), err, progress);
+  WatchedPrinters printers(platform::CurrentPrinters(), progress);
+  UnattendedPrintDialog unattended(err);
+  Installed installed(ui, printers, display ? nullptr : &unattended);
+  newprev::Module().Reset();
+  newprev::PreviewState().Reset();
+
+  if (o.list_printers) {
+    for (const std::u16string& name : printers.InstalledPrinters()) out << U8(name) << '\n';
+    return kExitOk;
+  }
+
+  // The printer: the named one, or the PDF printer for a file.
+  if (o.printer) {
+    if (platform::Status s = printers.Select(U16(*o.printer)); !s) {
+      return Fail(err, kExitUsage,
+                  U8(s.error().message) + " (see pagora --printers for the installed ones)");
+    }
+  } else if (o.pdf || o.command == Command::kPrint || o.command == Command::kPreview) {
+    if (platform::Status s = printers.Select(platform::qt::kPdfPrinterName); !s) {
+      return Fail(err, kExitJobFailed, "the PDF printer is not available: " + U8(s.error().message));
+    }
+  }
+  platform::PrinterDevice* printer = printers.Current();
+  PrinterSettingsGuard printer_guard(printer);
+  if (printer == nullptr) return Fail(err, kExitJobFailed, "no printer is installed");
+
+  std::optional<fs::path> pdf_file;
+  const fs::path form_path(o.form);
+  if (EqualsNoCase(printer->DeviceName(), platform::qt::kPdfPrinterName) &&
+      (o.command == Command::kPrint || o.command == Command::kPreview)) {
+    std::error_code ec;
+    pdf_file = o.pdf ? fs::path(*o.pdf) : fs::path(form_path.stem().string() + ".pdf");
+    const fs::path absolute = fs::absolute(*pdf_file, ec);
+    if (ec || !fs::is_directory(absolute.parent_path())) {
+      return Fail(err, kExitUsage, "cannot write " + pdf_file->string() + ": no such folder");
+    }
+    if (platform::Status s = printer->SetOutputFile(absolute.u16string()); !s) {
+      return Fail(err, kExitUsage,
+                  "cannot print to " + pdf_file->string() + ": " + U8(s.error().message));
+    }
+  }
+  if (o.paper) {
+    if (platform::Status s = printer->SetPaperSize(static_cast<int16_t>(PaperNumber(*o.paper)));
+        !s) {
+      return Fail(err, kExitUsage,
+                  "the printer " + U8(printer->DeviceName()) + " does not take paper " + *o.paper +
+                      ": " + U8(s.error().message));
+    }
+  }
+  if (o.dpi) {
+    if (platform::Status s = printer->SetPrintQuality(static_cast<int16_t>(*o.dpi)); !s) {
+      return Fail(err, kExitUsage,
+                  "the printer " + U8(printer->DeviceName()) + " does not print at " +
+                      std::to_string(*o.dpi) + " dpi: " + U8(s.error().message));
+    }
+  }
+
+  // The form.
+  auto loaded = platform::forms::LoadFormFile(form_path.u16string());
+  if (!loaded) {
+    err << "pagora: " << loaded.error().Describe() << '\n';
+    return kExitUsage;
+  }
+  for (const auto& w : loaded->warnings) err << "pagora: warning: " << w.Describe() << '\n';
+  if (loaded->content) {
+    for (const auto& w : loaded->content->warnings) {
+      err << "pagora: warning: " << w.Describe() << '\n';
+    }
+  }
+
+  FormAtWork work;
+  work.form = loaded->form;
+  PlaceComponent(work, *loaded);
+  newprev::Pagora& pagora = *work.pagora;
+
+  // Settings, through the component's own assignment so that its checks and
+  // messages apply.
+  if (o.landscape) {
+    if (platform::Status s = pagora.Let(u"Orientation", Variant(int16_t{1})); !s) {
+      return Fail(err, kExitUsage, "--landscape: " + U8(s.error().message));
+    }
+  }
+  for (const auto& [name, value] : o.settings) {
+    platform::Status s = pagora.Let(U16(name), Variant(U16(value)));
+    if (s.ok()) continue;
+    if (s.number() == platform::kErrMemberNotFound) {
+      return Fail(err, kExitUsage, "Pagora has no setting " + name);
+    }
+    return Fail(err, kExitUsage,
+                "--set " + name + "=" + value + ": " + U8(s.error().message));
+  }
+
+  switch (o.command) {
+    case Command::kPrint: {
+      pagora.LVPrint();
+      const DocumentLog& log = printers.log();
+      const int32_t pages = StoredPages();
+      progress.Clear();
+      if (log.ended == 0 || log.killed > 0 || log.end_failed > 0 || log.open) {
+        if (ui.messages() == 0) err << "pagora: the job was cancelled or stopped; nothing printed\n";
+        return kExitJobFailed;
+      }
+      if (pdf_file) {
+        err << "pagora: printed " << Pages(pages) << " to " << pdf_file->string() << '\n';
+      } else {
+        err << "pagora: printed " << Pages(pages) << " on " << U8(printer->DeviceName()) << '\n';
+      }
+      return kExitOk;
+    }
+
+    case Command::kDump:
+    case Command::kRender: {
+      const bool shown = pagora.Preview();
+      progress.Clear();
+      if (!shown || StoredPages() == 0) {
+        if (ui.messages() == 0) err << "pagora: the job was cancelled or stopped; no pages\n";
+        return kExitJobFailed;
+      }
+      if (o.command == Command::kDump) {
+        out << StoreToJson(newprev::Module())
+                   .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+            << '\n';
+        return kExitOk;
+      }
+      const RenderResult r = RenderPages(newprev::Module(), fs::path(*o.png_dir),
+                                         form_path.stem().string(), o.zoom, &progress);
+      if (!r.ok()) return Fail(err, kExitJobFailed, r.error);
+      for (const fs::path& f : r.files) out << f.string() << '\n';
+      return kExitOk;
+    }
+
+    case Command::kPreview: {
+      if (!display) {
+        return Fail(err, kExitJobFailed,
+                    "preview needs a display, and none was found (DISPLAY and WAYLAND_DISPLAY "
+                    "are not set); 'pagora render FORM --png DIR' writes the preview's pages "
+                    "as pictures");
+      }
+      if (!pagora.Preview()) {
+        progress.Clear();
+        if (ui.messages() == 0) err << "pagora: the job was cancelled or stopped; no pages\n";
+        return kExitJobFailed;
+      }
+      progress.Clear();
+      // The window is modeless: serve it until the person closes it (its
+      // print button prints the pages on the way out).
+      while (newprev::Prview::Instance().IsVisible()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      }
+      const DocumentLog& log = printers.log();
+      if (log.killed > 0 || log.end_failed > 0) return kExitJobFailed;
+      if (log.ended > 0 && pdf_file) {
+        err << "pagora: printed to " << pdf_file->string() << '\n';
+      }
+      return kExitOk;
+    }
+
+    case Command::kNone:
+      break;
+  }
+  return kExitUsage;
+}
+
+}  // namespace pagora_cli

@@ -1,0 +1,242 @@
+#include "apps/pagora/cli/options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "platform/device/printer.h"
+
+namespace pagora_cli {
+
+namespace {
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+
+constexpr const char* kPapers[] = {"A4", "Letter", "Legal", "A3", "A5"};
+
+const char* CommandName(Command c) {
+  switch (c) {
+    case Command::kPreview:
+      return "preview";
+    case Command::kPrint:
+      return "print";
+    case Command::kRender:
+      return "render";
+    case Command::kDump:
+      return "dump";
+    case Command::kNone:
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: pagora preview FORM [options]\n"
+         "       pagora print FORM [--printer NAME | --pdf FILE] [options]\n"
+         "       pagora render FORM --png DIR [--zoom full|three-quarter|fit] [options]\n"
+         "       pagora dump FORM [options]\n"
+         "       pagora --printers | --help\n"
+         "\n"
+         "Lays out the controls of a form file (.frm, with its .frx and FORM.json content\n"
+         "file) into pages with the form's Pagora component, or a default one when the form\n"
+         "has none.\n"
+         "\n"
+         "commands:\n"
+         "  preview   show the pages in the preview window (needs a display)\n"
+         "  print     print the pages without preview; with neither --printer nor --pdf\n"
+         "            they go to a PDF named after FORM in the current directory\n"
+         "  render    write the preview's picture of each page as a PNG file into DIR\n"
+         "  dump      write the page store as JSON on standard output\n"
+         "\n"
+         "options:\n"
+         "  --set PROPERTY=VALUE   assign a Pagora setting (as a program would, with its\n"
+         "                         checks and messages); may be repeated\n"
+         "  --paper A4|Letter|Legal|A3|A5\n"
+         "  --landscape            lay the pages out landscape (the Orientation setting)\n"
+         "  --dpi N                printer resolution in dots per inch (72 to 2400)\n"
+         "  --printer NAME         print on (and lay out for) the named printer\n"
+         "  --pdf FILE             print to this PDF file\n"
+         "  --png DIR              render: the folder for the PNG files (made if missing)\n"
+         "  --zoom LEVEL           render: full (default), three-quarter or fit\n"
+         "  --printers             list the installed printers and exit\n"
+         "  --help                 show this text and exit\n"
+         "\n"
+         "exit status: 0 success; 1 the job was cancelled, stopped or failed; 2 bad usage or\n"
+         "a form file that cannot be read.\n";
+}
+
+int PaperNumber(const std::string& paper) {
+  if (paper == "Letter") return platform::kPaperLetter;
+  if (paper == "Legal") return platform::kPaperLegal;
+  if (paper == "A3") return platform::kPaperA3;
+  if (paper == "A5") return platform::kPaperA5;
+  return platform::kPaperA4;
+}
+
+ParsedArgs ParseArgs(const std::vector<std::string>& args) {
+  ParsedArgs r;
+  Options& o = r.options;
+  std::vector<std::string> positional;
+  // Which command-only options were given, to check them against the command.
+  std::vector<std::string> given;
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    if (arg.size() < 2 || arg.rfind("--", 0) != 0) {
+      if (!arg.empty() && arg[0] == '-' && arg != "-") {
+        r.error = "unknown option " + arg;
+        return r;
+      }
+      positional.push_back(arg);
+      continue;
+    }
+    std::optional<std::string> inline_value;
+    if (const size_t eq = arg.find('='); eq != std::string::npos) {
+      inline_value = arg.substr(eq + 1);
+      arg.resize(eq);
+    }
+    auto flag = [&]() {
+      if (inline_value) r.error = arg + " takes no value";
+      return r.ok();
+    };
+    auto value = [&](std::string& out) {
+      if (inline_value) {
+        out = *inline_value;
+      } else if (i + 1 < args.size()) {
+        out = args[++i];
+      } else {
+        r.error = arg + " needs a value";
+        return false;
+      }
+      if (out.empty()) {
+        r.error = arg + " needs a value";
+        return false;
+      }
+      return true;
+    };
+    std::string v;
+    if (arg == "--help") {
+      if (!flag()) return r;
+      o.help = true;
+    } else if (arg == "--printers") {
+      if (!flag()) return r;
+      o.list_printers = true;
+    } else if (arg == "--landscape") {
+      if (!flag()) return r;
+      o.landscape = true;
+    } else if (arg == "--set") {
+      if (!value(v)) return r;
+      const size_t eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) {
+        r.error = "--set needs PROPERTY=VALUE, not " + v;
+        return r;
+      }
+      o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (arg == "--paper") {
+      if (!value(v)) return r;
+      for (const char* p : kPapers) {
+        if (EqualsNoCase(v, p)) o.paper = p;
+      }
+      if (!o.paper) {
+        r.error = "unknown paper " + v + " (A4, Letter, Legal, A3 or A5)";
+        return r;
+      }
+    } else if (arg == "--dpi") {
+      if (!value(v)) return r;
+      int dpi = 0;
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), dpi);
+      if (ec != std::errc() || end != v.data() + v.size() || dpi < 72 || dpi > 2400) {
+        r.error = "--dpi needs a whole number from 72 to 2400, not " + v;
+        return r;
+      }
+      o.dpi = dpi;
+    } else if (arg == "--printer") {
+      if (!value(v)) return r;
+      o.printer = v;
+      given.push_back(arg);
+    } else if (arg == "--pdf") {
+      if (!value(v)) return r;
+      o.pdf = v;
+      given.push_back(arg);
+    } else if (arg == "--png") {
+      if (!value(v)) return r;
+      o.png_dir = v;
+      given.push_back(arg);
+    } else if (arg == "--zoom") {
+      if (!value(v)) return r;
+      if (v == "full") {
+        o.zoom = RenderZoom::kFull;
+      } else if (v == "three-quarter") {
+        o.zoom = RenderZoom::kThreeQuarter;
+      } else if (v == "fit") {
+        o.zoom = RenderZoom::kFit;
+      } else {
+        r.error = "unknown zoom " + v + " (full, three-quarter or fit)";
+        return r;
+      }
+      given.push_back(arg);
+    } else {
+      r.error = "unknown option " + arg;
+      return r;
+    }
+  }
+
+  if (o.help || o.list_printers) return r;
+
+  if (positional.empty()) {
+    r.error = "no command given";
+    return r;
+  }
+  const std::string& command = positional[0];
+  if (command == "preview") {
+    o.command = Command::kPreview;
+  } else if (command == "print") {
+    o.command = Command::kPrint;
+  } else if (command == "render") {
+    o.command = Command::kRender;
+  } else if (command == "dump") {
+    o.command = Command::kDump;
+  } else {
+    r.error = "unknown command " + command;
+    return r;
+  }
+  if (positional.size() < 2) {
+    r.error = command + " needs a form file";
+    return r;
+  }
+  if (positional.size() > 2) {
+    r.error = "unexpected argument " + positional[2];
+    return r;
+  }
+  o.form = positional[1];
+
+  // Options that belong to some commands only.
+  for (const std::string& g : given) {
+    bool allowed = false;
+    if (g == "--printer") allowed = o.command != Command::kNone;
+    if (g == "--pdf") allowed = o.command == Command::kPrint || o.command == Command::kPreview;
+    if (g == "--png" || g == "--zoom") allowed = o.command == Command::kRender;
+    if (!allowed) {
+      r.error = g + " does not apply to " + CommandName(o.command);
+      return r;
+    }
+  }
+  if (o.printer && o.pdf) {
+    r.error = "--printer and --pdf exclude each other";
+    return r;
+  }
+  if (o.command == Command::kRender && !o.png_dir) {
+    r.error = "render needs --png DIR";
+    return r;
+  }
+  return r;
+}
+
+}  // namespace pagora_cli

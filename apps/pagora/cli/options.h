@@ -1,0 +1,50 @@
+#pragma once
+// The command line of `pagora`: the command, the form file and the options,
+// checked before anything is loaded.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pagora_cli {
+
+enum class Command { kNone, kPreview, kPrint, kRender, kDump };
+
+// How `render` sizes the pages: as the preview's three zoom levels.
+enum class RenderZoom { kFull, kThreeQuarter, kFit };
+
+struct Options {
+  Command command = Command::kNone;
+  std::string form;  // the form file, as given
+  std::optional<std::string> printer;
+  std::optional<std::string> pdf;
+  std::optional<std::string> png_dir;
+  RenderZoom zoom = RenderZoom::kFull;
+  // PROPERTY=VALUE pairs of --set, in the order given.
+  std::vector<std::pair<std::string, std::string>> settings;
+  std::optional<std::string> paper;  // canonical spelling: A4, Letter, Legal, A3, A5
+  bool landscape = false;
+  std::optional<int> dpi;
+  bool list_printers = false;
+  bool help = false;
+};
+
+// The result of parsing: the options, or what is wrong with the command line.
+struct ParsedArgs {
+  Options options;
+  std::string error;  // empty when the command line is usable
+  bool ok() const { return error.empty(); }
+};
+
+// Parses the arguments after the program name. Options may come before or
+// after the form and take their value as the next argument or after "=".
+ParsedArgs ParseArgs(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string UsageText();
+
+// The paper number of the printer object for a canonical paper name.
+int PaperNumber(const std::string& paper);
+
+}  // namespace pagora_cli
