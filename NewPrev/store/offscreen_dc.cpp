@@ -133,8 +133,10 @@ void OffScreenDC::FillRect(int32_t n_left, int32_t n_top, int32_t nn_width, int3
   if (frame == 1) {
     const Color saved = dc.SetBackColor(ToColor(module_->Replay.FrameColor));
     if (!transpar) {
-      dc.TextOut(x, y, module_->Replay.BlankLine,
-                 platform::kTextOutOpaque | platform::kTextOutClipped, r);
+      // The opaque text-out fills the rectangle before any text is drawn, so
+      // an empty text paints the same pixels as a line of blanks without
+      // laying out hundreds of spaces for every framed box.
+      dc.TextOut(x, y, u"", platform::kTextOutOpaque | platform::kTextOutClipped, r);
     } else {
       dc.FrameRect(r, Brush::Solid(platform::kBlack));
     }
@@ -169,10 +171,12 @@ platform::Status OffScreenDC::BlastToScreen(int32_t left, int32_t top, int32_t& 
   if (height == -1) height = height_;
   if (!memory_dc_ || !target_dc_) return platform::HostError::Of(platform::kErrInvalidCall);
   // Only the part of the rectangle that lies on the surface has pixels to
-  // copy; the rest of the target is left as it is.
+  // copy, and only the part on the target can receive them; the rest of the
+  // target is left as it is.
   const Rect wanted{left, top, left + width, top + height};
-  const Rect r{std::max(wanted.left, 0), std::max(wanted.top, 0), std::min(wanted.right, width_),
-               std::min(wanted.bottom, height_)};
+  const Rect r{std::max(wanted.left, 0), std::max(wanted.top, 0),
+               std::min({wanted.right, width_, target_dc_->WidthPx()}),
+               std::min({wanted.bottom, height_, target_dc_->HeightPx()})};
   if (r.empty()) return platform::Status::Ok();
   const std::shared_ptr<platform::Picture> block = memory_dc_->Grab(r);
   if (!block) return platform::HostError::Of(platform::kErrInvalidCall);

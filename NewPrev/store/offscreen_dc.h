@@ -38,7 +38,7 @@ using MemoryDcFactory = std::function<std::unique_ptr<platform::DeviceContext>(
 
 class OffScreenDC {
  public:
-  // `module` supplies FrameColor and BlankLine (the module object unless a
+  // `module` supplies the frame colour (the module object unless a
   // test passes its own).
   explicit OffScreenDC(MemoryDcFactory factory);
   OffScreenDC(MemoryDcFactory factory, PrintModule& module);

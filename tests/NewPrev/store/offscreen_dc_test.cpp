@@ -203,7 +203,7 @@ TEST_F(RecordedSurface, FramedOpaqueBoxPaintsFrameBackgroundAndOneLineCaption) {
   surface().FillRect(100, 50, 80, 20, u"Name", 0, 1, false, false);
   const auto text_outs = memory().LinesStartingWith("TextOut(");
   ASSERT_EQ(text_outs.size(), 3u) << memory().Text();
-  // The frame: the blank line in the frame colour over the whole box.
+  // The frame: the whole box filled in the frame colour.
   EXPECT_NE(text_outs[0].find("clip=(99, 48, 180, 69) color=#000000 back=#00C000"),
             std::string::npos)
       << text_outs[0];
@@ -322,6 +322,16 @@ TEST(OffScreenSurface, BlastToScreenCopiesTheWholeSurfaceForMinusOne) {
   EXPECT_TRUE(target.Contains("BitBlt(100, 60, 20, 20, picture 20x20, 0, 0, srccopy)"))
       << target.Text();
   EXPECT_EQ(w2, 200);
+
+  // Nor does anything go past the target's edge.
+  platform::qt::RasterDeviceContext small_pixels(100, 50, 96, platform::kWhite);
+  RecordingDeviceContext small(small_pixels);
+  ASSERT_TRUE(surface.Initialize(small, 120, 80, 2).ok());
+  int32_t w3 = -1;
+  int32_t h3 = -1;
+  ASSERT_TRUE(surface.BlastToScreen(0, 0, w3, h3).ok());
+  EXPECT_TRUE(small.Contains("BitBlt(0, 0, 100, 50, picture 100x50, 0, 0, srccopy)"))
+      << small.Text();
 }
 
 }  // namespace
