@@ -123,8 +123,7 @@ QFont QtDeviceContext::QtFont(const Font& font) const {
   if (font.height == 0) return ToQFontPixels(spec, TextMetrics::PixelHeight(8.25f, dpi_y_));
   // A cell height: scale the character height so ascent + descent fits it.
   QFont probe = ToQFontPixels(spec, font.height);
-  const QFontMetrics fm(probe);
-  const int cell = fm.ascent() + fm.descent();
+  const int cell = CellMetricsOf(probe).height;
   if (cell <= 0) return probe;
   return ToQFontPixels(
       spec, static_cast<int>(std::lround(static_cast<double>(font.height) * font.height / cell)));
@@ -261,8 +260,9 @@ Status QtDeviceContext::RoundRect(const Rect& r, int32_t ew, int32_t eh) {
 }
 
 TextSize QtDeviceContext::TextExtent(std::u16string_view text) {
-  const QFontMetrics fm(CurrentQtFont());
-  return TextSize{fm.horizontalAdvance(ToQString(text)), fm.height()};
+  const QFont& font = CurrentQtFont();
+  const QFontMetrics fm(font);
+  return TextSize{fm.horizontalAdvance(ToQString(text)), CellMetricsOf(font).height};
 }
 
 Status QtDeviceContext::TextOut(int32_t x, int32_t y, std::u16string_view text, uint32_t options,
@@ -276,20 +276,22 @@ Status QtDeviceContext::TextOut(int32_t x, int32_t y, std::u16string_view text, 
   if (text.empty()) return Status::Ok();
   const QFont& font = CurrentQtFont();
   const QFontMetrics fm(font);
+  const CellMetrics cell = CellMetricsOf(font);
   const QString s = ToQString(text);
   if (BackMode() == BackgroundMode::Opaque && !(options & kTextOutOpaque)) {
-    painter_->fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), QtColor(BackColor()));
+    painter_->fillRect(QRect(x, y, fm.horizontalAdvance(s), cell.height), QtColor(BackColor()));
   }
   painter_->setFont(font);
   painter_->setPen(QtColor(TextColor()));
-  painter_->drawText(QPoint(x, y + fm.ascent()), s);
+  painter_->drawText(QPoint(x, y + cell.ascent), s);
   return Status::Ok();
 }
 
 Result<int32_t> QtDeviceContext::DrawText(std::u16string_view text, Rect& rect, uint32_t format) {
   const QFont& font = CurrentQtFont();
   const QFontMetrics fm(font);
-  const int32_t line_height = fm.height() + ((format & kDtExternalLeading) ? fm.leading() : 0);
+  const CellMetrics cell = CellMetricsOf(font);
+  const int32_t line_height = cell.height + ((format & kDtExternalLeading) ? fm.leading() : 0);
   const TextPlacement placed = PlaceText(
       text, rect, format,
       [&fm](std::u16string_view t) { return fm.horizontalAdvance(ToQString(t)); }, line_height);
@@ -307,7 +309,7 @@ Result<int32_t> QtDeviceContext::DrawText(std::u16string_view text, Rect& rect, 
     if (BackMode() == BackgroundMode::Opaque) {
       painter_->fillRect(QRect(line.x, line.y, line.width, line_height), QtColor(BackColor()));
     }
-    painter_->drawText(QPoint(line.x, line.y + fm.ascent()), ToQString(line.text));
+    painter_->drawText(QPoint(line.x, line.y + cell.ascent), ToQString(line.text));
   }
   return placed.height;
 }

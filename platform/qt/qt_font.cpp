@@ -1,6 +1,8 @@
 #include "platform/qt/qt_font.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/device/text_metrics.h"
 
@@ -19,6 +21,16 @@ QFont ToQFontPixels(const FontSpec& spec, int pixel_height) {
   f.setKerning(false);  // classic text extents have no kerning
   f.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
   return f;
+}
+
+CellMetrics CellMetricsOf(const QFont& font) {
+  const QFontMetricsF fm(font);
+  CellMetrics m;
+  // A hair of tolerance keeps exact whole values from rounding up.
+  m.ascent = static_cast<int>(std::ceil(fm.ascent() - 1e-3));
+  m.descent = static_cast<int>(std::ceil(fm.descent() - 1e-3));
+  m.height = m.ascent + m.descent;
+  return m;
 }
 
 QFont ToQFont(const FontSpec& spec, int dpi) {

@@ -16,4 +16,15 @@ QFont ToQFont(const FontSpec& spec, int dpi);
 // replaced by one pixel).
 QFont ToQFontPixels(const FontSpec& spec, int pixel_height);
 
+// The vertical metrics of a font as the platform's text calls report them:
+// ascent and descent each rounded up to whole pixels, the height their sum.
+// (Rounding each to nearest, as QFontMetrics does, makes lines a pixel short
+// at small sizes, and a text laid out on screen then runs longer on paper.)
+struct CellMetrics {
+  int ascent = 0;
+  int descent = 0;
+  int height = 0;
+};
+CellMetrics CellMetricsOf(const QFont& font);
+
 }  // namespace platform::qt

@@ -21,7 +21,7 @@ class QtTextMetrics : public TextMetrics {
     const QFont qf = qt::ToQFont(font, dpi);
     const QFontMetrics fm(qf);
     const QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-    return TextSize{fm.horizontalAdvance(s), fm.height()};
+    return TextSize{fm.horizontalAdvance(s), qt::CellMetricsOf(qf).height};
   }
 };
 
