@@ -6,6 +6,7 @@
 #include <QString>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "NewPrev/preview/preview_state.h"
@@ -107,6 +108,8 @@ struct HeightCase {
   int32_t page_left, page_top;
   const char* frame_rect;  // the framed box's outer rectangle (L - 1, T - 2, L + W, T + H - 1)
 };
+// Names the case in test listings (its fields include pointers).
+void PrintTo(const HeightCase& c, std::ostream* os) { *os << c.name; }
 
 class PainterHeights : public PagePainterTest, public ::testing::WithParamInterface<HeightCase> {};
 

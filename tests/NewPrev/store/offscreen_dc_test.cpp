@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "NewPrev/state.h"
@@ -87,6 +88,8 @@ struct LineCase {
   float x1, y1, x2, y2, width;
   const char* rect;
 };
+// Names the case in test listings (its fields include pointers).
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class SurfaceLines : public RecordedSurface, public ::testing::WithParamInterface<LineCase> {};
 
@@ -128,6 +131,8 @@ struct ShapeCase {
   int32_t left, top, width, height, shape;
   const char* call;  // the outline call with its rectangle, "" for none
 };
+// Names the case in test listings (its fields include pointers).
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class SurfaceShapes : public RecordedSurface, public ::testing::WithParamInterface<ShapeCase> {};
 
