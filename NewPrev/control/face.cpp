@@ -49,8 +49,10 @@ std::shared_ptr<platform::Picture> PreviewGlyph() {
   for (int y = 0; y < kGlyph; ++y) {
     for (int x = 0; x < kGlyph; ++x) {
       const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-      if (d <= r - 1) p->set_pixel(x, y, kLens);
-      else if (d <= r + 0.5) p->set_pixel(x, y, kInk);
+      if (d <= r - 1)
+        p->set_pixel(x, y, kLens);
+      else if (d <= r + 0.5)
+        p->set_pixel(x, y, kInk);
     }
   }
   for (int i = 0; i < 4; ++i) Fill(*p, 15 + i, 14 + i, 17 + i, 16 + i, kInk);
@@ -74,12 +76,12 @@ std::shared_ptr<platform::Picture> PrintGlyph() {
 }
 
 void Pagora::DecorateFace() {
-  platform::IgnoreError(prev_btn_ ? prev_btn_->Set(u"Picture", platform::StdPicture::Make(
-                                                                   PreviewGlyph()))
-                                  : platform::Status::Ok());
-  platform::IgnoreError(printbt_ ? printbt_->Set(u"Picture",
-                                                 platform::StdPicture::Make(PrintGlyph()))
-                                 : platform::Status::Ok());
+  platform::IgnoreError(prev_btn_
+                            ? prev_btn_->Set(u"Picture", platform::StdPicture::Make(PreviewGlyph()))
+                            : platform::Status::Ok());
+  platform::IgnoreError(printbt_
+                            ? printbt_->Set(u"Picture", platform::StdPicture::Make(PrintGlyph()))
+                            : platform::Status::Ok());
   for (const platform::ObjectRef& b : {prev_btn_, printbt_}) {
     if (!b) continue;
     platform::IgnoreError(b->Let(u"Style", platform::Variant(int16_t{1})));  // graphical

@@ -112,8 +112,8 @@ bool RunPreview(Pagora& control) {
 
   Prview::Instance().Finir();
   if (printer) {
-    platform::IgnoreError(printer->SetOrientation(static_cast<int16_t>(
-        static_cast<int16_t>(control.Orientation()) + 1)));
+    platform::IgnoreError(printer->SetOrientation(
+        static_cast<int16_t>(static_cast<int16_t>(control.Orientation()) + 1)));
   }
   module.Job.PreviewActive = true;
 

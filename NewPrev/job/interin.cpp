@@ -1,12 +1,12 @@
 #include "NewPrev/job/interin.h"
 
 #include <QImage>
-#include <algorithm>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QString>
 #include <QWidget>
+#include <algorithm>
 
 #include "NewPrev/job/interin_widget.h"
 #include "platform/qt/application.h"
@@ -171,7 +171,9 @@ void Interin::MoveStoper(int32_t left, int32_t top) {
   widget_->stoper()->move(ToPxX(left), ToPxY(top));
 }
 
-int32_t Interin::StoperLeft() const { return widget_ ? ToTwX(widget_->stoper()->x()) : kStoperLeft; }
+int32_t Interin::StoperLeft() const {
+  return widget_ ? ToTwX(widget_->stoper()->x()) : kStoperLeft;
+}
 int32_t Interin::StoperTop() const { return widget_ ? ToTwY(widget_->stoper()->y()) : kStoperTop; }
 int32_t Interin::StoperWidth() const {
   return widget_ ? ToTwX(widget_->stoper()->width()) : kStoperWidth;

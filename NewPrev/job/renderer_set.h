@@ -15,7 +15,7 @@ struct RendererSet {
   Renderer PrintLine = nullptr;
   Renderer PrintCheckOption = nullptr;
   Renderer PrintListView = nullptr;
-  Renderer PrintPicture = nullptr;      // picture boxes, images, charts
+  Renderer PrintPicture = nullptr;  // picture boxes, images, charts
   Renderer PrintShape = nullptr;
   Renderer PrintListBox = nullptr;
   Renderer PrintFlexGrid = nullptr;

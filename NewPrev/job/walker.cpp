@@ -192,8 +192,7 @@ Status Prepare(PrintJob& job, HostRestorer& restorer) {
 
   Interin& progress = Interin::Instance();
   progress.SetStoperForeColor(job.JobFromPage >= 2 ? 0xFFFFFF : 0);
-  progress.SetStoperCaption(control.ClickToStop() + u"\n\n" + control.PagesDef() +
-                            u" .... 1\n");
+  progress.SetStoperCaption(control.ClickToStop() + u"\n\n" + control.PagesDef() + u" .... 1\n");
   job.Yield();
 
   // The preview's page picture: the paper's width at screen resolution,

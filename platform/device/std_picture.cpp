@@ -12,8 +12,7 @@ int32_t HiMetric(int32_t pixels) { return RoundToInt32(pixels * 2540.0 / 96.0); 
 }  // namespace
 
 Result<Variant> StdPicture::GetMember(MemberKey member, Args) {
-  static const MemberKey kHandle(u"Handle"), kWidth(u"Width"), kHeight(u"Height"),
-      kType(u"Type");
+  static const MemberKey kHandle(u"Handle"), kWidth(u"Width"), kHeight(u"Height"), kType(u"Type");
   if (member == DefaultMember() || member == kHandle) {
     return Variant(picture_ ? picture_->handle() : int32_t{0});
   }
@@ -24,8 +23,7 @@ Result<Variant> StdPicture::GetMember(MemberKey member, Args) {
 }
 
 Status StdPicture::LetMember(MemberKey member, Args, const Variant&) {
-  static const MemberKey kHandle(u"Handle"), kWidth(u"Width"), kHeight(u"Height"),
-      kType(u"Type");
+  static const MemberKey kHandle(u"Handle"), kWidth(u"Width"), kHeight(u"Height"), kType(u"Type");
   if (member == DefaultMember() || member == kHandle || member == kWidth || member == kHeight ||
       member == kType) {
     return HostError::Of(kErrReadOnly);

@@ -11,16 +11,16 @@ namespace platform {
 
 // Classic error numbers of the host environment.
 enum ErrorNumber : int32_t {
-  kErrInvalidCall = 5,          // invalid procedure call or argument
-  kErrOverflow = 6,             // overflow
-  kErrOutOfMemory = 7,          // out of memory
-  kErrSubscript = 9,            // subscript out of range
-  kErrTypeMismatch = 13,        // type mismatch
-  kErrNoObject = 91,            // object variable not set
-  kErrInvalidValue = 380,       // invalid property value
-  kErrReadOnly = 383,           // property is read-only
-  kErrMemberNotFound = 438,     // object does not support this property or method
-  kErrPrinter = 482,            // printer error
+  kErrInvalidCall = 5,       // invalid procedure call or argument
+  kErrOverflow = 6,          // overflow
+  kErrOutOfMemory = 7,       // out of memory
+  kErrSubscript = 9,         // subscript out of range
+  kErrTypeMismatch = 13,     // type mismatch
+  kErrNoObject = 91,         // object variable not set
+  kErrInvalidValue = 380,    // invalid property value
+  kErrReadOnly = 383,        // property is read-only
+  kErrMemberNotFound = 438,  // object does not support this property or method
+  kErrPrinter = 482,         // printer error
 };
 
 struct HostError {
@@ -52,8 +52,8 @@ class Status {
 template <class T>
 class Result {
  public:
-  Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit by design
-  Result(HostError error) : error_(std::move(error)) {}  // NOLINT
+  Result(T value) : value_(std::move(value)) {}             // NOLINT: implicit by design
+  Result(HostError error) : error_(std::move(error)) {}     // NOLINT
   Result(const Status& status) : error_(status.error()) {}  // only from a failed status
 
   bool ok() const { return !error_.has_value(); }

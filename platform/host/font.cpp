@@ -72,8 +72,7 @@ FontSpec ReadFontSpec(const ObjectRef& font, FontSpec spec) {
   if (!font) return spec;
   if (auto* f = dynamic_cast<FontObject*>(font.get())) return f->spec();
   static const MemberKey kName(u"Name"), kSize(u"Size"), kBold(u"Bold"), kItalic(u"Italic"),
-      kUnderline(u"Underline"), kStrike(u"Strikethrough"), kCharset(u"Charset"),
-      kWeight(u"Weight");
+      kUnderline(u"Underline"), kStrike(u"Strikethrough"), kCharset(u"Charset"), kWeight(u"Weight");
   TryGet(spec.name, font, kName);
   TryGet(spec.size, font, kSize);
   TryGet(spec.bold, font, kBold);

@@ -70,9 +70,9 @@ bool IgnoreError(const Result<T>& r) {
 
 // The first error ends the procedure: evaluates a Status or Result and returns
 // its error from the enclosing function (whose result type takes a HostError).
-#define HOST_TRY(expr)                                        \
-  do {                                                        \
-    auto host_try_status_ = (expr);                           \
+#define HOST_TRY(expr)                                           \
+  do {                                                           \
+    auto host_try_status_ = (expr);                              \
     if (!host_try_status_.ok()) return host_try_status_.error(); \
   } while (0)
 

@@ -68,7 +68,8 @@ bool ParseNumber(std::u16string_view text, double& out) {
   if (j < n && (FoldCase(text[j]) == u'e' || FoldCase(text[j]) == u'd')) {
     ascii.push_back('e');
     ++j;
-    if (j < n && (text[j] == u'+' || text[j] == u'-')) ascii.push_back(static_cast<char>(text[j++]));
+    if (j < n && (text[j] == u'+' || text[j] == u'-'))
+      ascii.push_back(static_cast<char>(text[j++]));
     bool exp_digits = false;
     for (; j < n && text[j] >= u'0' && text[j] <= u'9'; ++j) {
       ascii.push_back(static_cast<char>(text[j]));
@@ -96,26 +97,35 @@ bool Variant::IsNumeric() const {
 
 Result<double> Variant::ToDouble() const {
   switch (type()) {
-    case VarType::Empty: return 0.0;
-    case VarType::Boolean: return std::get<bool>(v_) ? -1.0 : 0.0;
-    case VarType::Integer: return static_cast<double>(std::get<int16_t>(v_));
-    case VarType::Long: return static_cast<double>(std::get<int32_t>(v_));
-    case VarType::Single: return static_cast<double>(std::get<float>(v_));
-    case VarType::Double: return std::get<double>(v_);
+    case VarType::Empty:
+      return 0.0;
+    case VarType::Boolean:
+      return std::get<bool>(v_) ? -1.0 : 0.0;
+    case VarType::Integer:
+      return static_cast<double>(std::get<int16_t>(v_));
+    case VarType::Long:
+      return static_cast<double>(std::get<int32_t>(v_));
+    case VarType::Single:
+      return static_cast<double>(std::get<float>(v_));
+    case VarType::Double:
+      return std::get<double>(v_);
     case VarType::String: {
       double d = 0;
       if (ParseNumber(std::get<std::u16string>(v_), d)) return d;
       return Mismatch();
     }
-    case VarType::Error: return std::get<HostError>(v_);
-    case VarType::Object: return Mismatch();
+    case VarType::Error:
+      return std::get<HostError>(v_);
+    case VarType::Object:
+      return Mismatch();
   }
   return Mismatch();
 }
 
 Result<bool> Variant::ToBoolean() const {
   switch (type()) {
-    case VarType::Boolean: return std::get<bool>(v_);
+    case VarType::Boolean:
+      return std::get<bool>(v_);
     case VarType::String: {
       const auto& s = std::get<std::u16string>(v_);
       if (EqualsNoCase(s, u"True")) return true;
@@ -156,10 +166,14 @@ Result<float> Variant::ToSingle() const {
 
 Result<std::u16string> Variant::ToString() const {
   switch (type()) {
-    case VarType::Empty: return std::u16string();
-    case VarType::Boolean: return std::u16string(std::get<bool>(v_) ? u"True" : u"False");
-    case VarType::Integer: return FormatNumber(std::get<int16_t>(v_));
-    case VarType::Long: return FormatNumber(std::get<int32_t>(v_));
+    case VarType::Empty:
+      return std::u16string();
+    case VarType::Boolean:
+      return std::u16string(std::get<bool>(v_) ? u"True" : u"False");
+    case VarType::Integer:
+      return FormatNumber(std::get<int16_t>(v_));
+    case VarType::Long:
+      return FormatNumber(std::get<int32_t>(v_));
     case VarType::Single: {
       const float f = std::get<float>(v_);
       if (f == std::floor(f) && std::fabs(f) < 1e7f) return FormatNumber(f);
@@ -167,10 +181,14 @@ Result<std::u16string> Variant::ToString() const {
       std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(f));
       return FromUtf8(buf);
     }
-    case VarType::Double: return FormatNumber(std::get<double>(v_));
-    case VarType::String: return std::get<std::u16string>(v_);
-    case VarType::Error: return std::get<HostError>(v_);
-    case VarType::Object: return Mismatch();
+    case VarType::Double:
+      return FormatNumber(std::get<double>(v_));
+    case VarType::String:
+      return std::get<std::u16string>(v_);
+    case VarType::Error:
+      return std::get<HostError>(v_);
+    case VarType::Object:
+      return Mismatch();
   }
   return Mismatch();
 }
@@ -185,11 +203,16 @@ bool operator==(const Variant& a, const Variant& b) {
   if (a.IsNumeric() && b.IsNumeric()) return *a.ToDouble() == *b.ToDouble();
   if (a.type() != b.type()) return false;
   switch (a.type()) {
-    case VarType::Empty: return true;
-    case VarType::String: return a.string_ref() == b.string_ref();
-    case VarType::Object: return a.object_ref() == b.object_ref();
-    case VarType::Error: return std::get<HostError>(a.v_).number == std::get<HostError>(b.v_).number;
-    default: return false;
+    case VarType::Empty:
+      return true;
+    case VarType::String:
+      return a.string_ref() == b.string_ref();
+    case VarType::Object:
+      return a.object_ref() == b.object_ref();
+    case VarType::Error:
+      return std::get<HostError>(a.v_).number == std::get<HostError>(b.v_).number;
+    default:
+      return false;
   }
 }
 

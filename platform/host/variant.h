@@ -23,16 +23,16 @@ enum class VarType { Empty, Boolean, Integer, Long, Single, Double, String, Obje
 class Variant {
  public:
   Variant() = default;
-  Variant(bool v) : v_(v) {}                          // NOLINT: implicit by design
-  Variant(int16_t v) : v_(v) {}                       // NOLINT
-  Variant(int32_t v) : v_(v) {}                       // NOLINT
-  Variant(float v) : v_(v) {}                         // NOLINT
-  Variant(double v) : v_(v) {}                        // NOLINT
-  Variant(std::u16string v) : v_(std::move(v)) {}     // NOLINT
+  Variant(bool v) : v_(v) {}                                 // NOLINT: implicit by design
+  Variant(int16_t v) : v_(v) {}                              // NOLINT
+  Variant(int32_t v) : v_(v) {}                              // NOLINT
+  Variant(float v) : v_(v) {}                                // NOLINT
+  Variant(double v) : v_(v) {}                               // NOLINT
+  Variant(std::u16string v) : v_(std::move(v)) {}            // NOLINT
   Variant(std::u16string_view v) : v_(std::u16string(v)) {}  // NOLINT
-  Variant(const char16_t* v) : v_(std::u16string(v)) {}  // NOLINT
-  Variant(ObjectRef v) : v_(std::move(v)) {}          // NOLINT
-  Variant(HostError e) : v_(std::move(e)) {}          // NOLINT
+  Variant(const char16_t* v) : v_(std::u16string(v)) {}      // NOLINT
+  Variant(ObjectRef v) : v_(std::move(v)) {}                 // NOLINT
+  Variant(HostError e) : v_(std::move(e)) {}                 // NOLINT
 
   static Variant Integer(int16_t v) { return Variant(v); }
   static Variant Long(int32_t v) { return Variant(v); }
@@ -77,19 +77,33 @@ class Variant {
 bool ParseNumber(std::u16string_view text, double& out);
 
 template <>
-inline Result<bool> Variant::To<bool>() const { return ToBoolean(); }
+inline Result<bool> Variant::To<bool>() const {
+  return ToBoolean();
+}
 template <>
-inline Result<int16_t> Variant::To<int16_t>() const { return ToInteger(); }
+inline Result<int16_t> Variant::To<int16_t>() const {
+  return ToInteger();
+}
 template <>
-inline Result<int32_t> Variant::To<int32_t>() const { return ToLong(); }
+inline Result<int32_t> Variant::To<int32_t>() const {
+  return ToLong();
+}
 template <>
-inline Result<float> Variant::To<float>() const { return ToSingle(); }
+inline Result<float> Variant::To<float>() const {
+  return ToSingle();
+}
 template <>
-inline Result<double> Variant::To<double>() const { return ToDouble(); }
+inline Result<double> Variant::To<double>() const {
+  return ToDouble();
+}
 template <>
-inline Result<std::u16string> Variant::To<std::u16string>() const { return ToString(); }
+inline Result<std::u16string> Variant::To<std::u16string>() const {
+  return ToString();
+}
 template <>
-inline Result<ObjectRef> Variant::To<ObjectRef>() const { return ToObject(); }
+inline Result<ObjectRef> Variant::To<ObjectRef>() const {
+  return ToObject();
+}
 template <>
 inline Result<Variant> Variant::To<Variant>() const {
   if (type() == VarType::Error) return std::get<HostError>(v_);

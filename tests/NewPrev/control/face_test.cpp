@@ -69,13 +69,13 @@ TEST_F(FaceTest, ButtonsCarryTheirPicturesAndRunTheJobs) {
     EXPECT_EQ(pixels->width(), 20);
   }
   // The print button prints directly, the preview button shows the preview.
-  auto print = std::dynamic_pointer_cast<platform::forms::CommandButton>(
-      site->Constituent(u"Printbt"));
+  auto print =
+      std::dynamic_pointer_cast<platform::forms::CommandButton>(site->Constituent(u"Printbt"));
   ASSERT_NE(print, nullptr);
   EXPECT_TRUE(print->Click());
   EXPECT_EQ(printers.printer().documents().size(), 1u);
-  auto preview = std::dynamic_pointer_cast<platform::forms::CommandButton>(
-      site->Constituent(u"PrevBtn"));
+  auto preview =
+      std::dynamic_pointer_cast<platform::forms::CommandButton>(site->Constituent(u"PrevBtn"));
   EXPECT_TRUE(preview->Click());
   EXPECT_TRUE(Prview::Instance().IsVisible());
 }

@@ -58,11 +58,13 @@ TEST(EndToEndTest, LongTextFormPrintsOnSeveralNumberedPages) {
   PdfPrinters printers(platform::FromUtf8(pdf));
   platform::testing::ScopedPrinters installed(printers);
   f.pagora->SetTopTitle(u"Invoice 2026-117");
-  f.form->Add<Label>(u"Customer", {400, 300, 4000, 300})->Let(u"Caption", platform::Variant(u"Customer: Ada Lovelace"));
+  f.form->Add<Label>(u"Customer", {400, 300, 4000, 300})
+      ->Let(u"Caption", platform::Variant(u"Customer: Ada Lovelace"));
   auto notes = f.form->Add<TextBox>(u"Notes", {400, 900, 7000, 3000});
   ASSERT_TRUE(notes->Let(u"MultiLine", platform::Variant(true)).ok());
   std::u16string text;
-  for (int i = 1; i <= 160; ++i) text += u"Line " + platform::FormatNumber(i) + u" of the notes\r\n";
+  for (int i = 1; i <= 160; ++i)
+    text += u"Line " + platform::FormatNumber(i) + u" of the notes\r\n";
   ASSERT_TRUE(notes->Let(u"Text", platform::Variant(text)).ok());
 
   EXPECT_FALSE(f.pagora->LVPrint());

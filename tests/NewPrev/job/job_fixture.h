@@ -58,7 +58,9 @@ class JobFixture {
   std::unique_ptr<PrintJob> MakeJob() {
     auto job = std::make_unique<PrintJob>(*pagora, Module());
     job->ZoomFactor = pagora->Zoom() / 100.0;
-    auto px = [&](double margin) { return platform::RoundToInt32(margin * 50.33 * job->ZoomFactor); };
+    auto px = [&](double margin) {
+      return platform::RoundToInt32(margin * 50.33 * job->ZoomFactor);
+    };
     job->LeftMarginPx = px(pagora->LeftMargin());
     job->RightMarginPx = px(pagora->RightMargin());
     job->TopMarginPx = px(pagora->TopMargin());

@@ -68,7 +68,9 @@ TEST_F(PageFlowTest, PageRangeKeepsOnlyTheChosenPagesNumberedAsPrinted) {
     std::vector<std::u16string> feet;
   };
   const Case cases[] = {
-      {1, 100, {u"L1", u"L2", u"L3", u"L4", u"L5"},
+      {1,
+       100,
+       {u"L1", u"L2", u"L3", u"L4", u"L5"},
        {u"Page : 1", u"Page : 2", u"Page : 3", u"Page : 4", u"Page : 5"}},
       {2, 2, {u"L2"}, {u"Page : 2"}},
       {3, 0, {u"L3", u"L4", u"L5"}, {u"Page : 3", u"Page : 4", u"Page : 5"}},
@@ -150,8 +152,8 @@ TEST_F(PageFlowTest, EmptyFormLeavesOnePage) {
 
 TEST(DecorationTest, ThreeItemsWithTheirFieldsAndFootTexts) {
   JobFixture f;
-  auto font = platform::FontObject::Make(
-      {u"Times New Roman", 12.0f, true, false, false, false, 0, 700});
+  auto font =
+      platform::FontObject::Make({u"Times New Roman", 12.0f, true, false, false, false, 0, 700});
   ASSERT_TRUE(f.pagora->SetTitlesFont(font).ok());
   f.pagora->SetTopTitle(u"Quarterly report");
   f.pagora->SetTopFootAlignTxt(AlignTxt::ccEnter);

@@ -15,8 +15,8 @@ std::vector<Rendered>* seen = nullptr;
 
 void Record(PrintJob& job) {
   const ControlEntry& e = job.Entry();
-  seen->push_back({e.ControlName, job.CurrentIndex, e.TopGap, e.AbsTop, e.AbsLeft, e.Extent,
-                   job.ZoomFactor});
+  seen->push_back(
+      {e.ControlName, job.CurrentIndex, e.TopGap, e.AbsTop, e.AbsLeft, e.Extent, job.ZoomFactor});
 }
 
 // Every slot records what it is handed.
@@ -89,8 +89,8 @@ TEST_F(WalkerTest, SkipsWhatIsNotPrinted) {
   Walk();
   // The print control itself, the dialog, the image list, buttons, timers, an
   // empty picture box and an unknown grid print nothing.
-  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Printed", u"JustInside", u"FullImage",
-                                                  u"OffLeftLine"}));
+  EXPECT_EQ(Names(),
+            (std::vector<std::u16string>{u"Printed", u"JustInside", u"FullImage", u"OffLeftLine"}));
   EXPECT_EQ(rendered[3].abs_top, 1400);
   EXPECT_EQ(rendered[3].extent, -1500);
 }
@@ -108,7 +108,7 @@ TEST_F(WalkerTest, ControlsBelowAGridFlowAfterItUnlessSideBySide) {
   auto flowing = run(false);
   ASSERT_EQ(flowing.size(), 3u);
   EXPECT_EQ(flowing[0].extent, 2000);
-  EXPECT_EQ(flowing[1].top_gap, 500);  // beside: keeps its distance from the grid's top
+  EXPECT_EQ(flowing[1].top_gap, 500);   // beside: keeps its distance from the grid's top
   EXPECT_EQ(flowing[2].top_gap, 2000);  // after "Beside", which is no grid: plain distance
 
   // The label right below the grid, with nothing in between, flows after it.

@@ -9,8 +9,8 @@ namespace {
 
 struct ToIntegerCase {
   Variant input;
-  int expected;   // value when ok
-  int error;      // 0 when the conversion succeeds
+  int expected;  // value when ok
+  int error;     // 0 when the conversion succeeds
 };
 
 TEST(VariantTest, ToIntegerRoundsHalvesToEvenAndReportsErrors) {
