@@ -118,6 +118,10 @@ RenderResult RenderPages(newprev::PrintModule& module, const std::filesystem::pa
         break;
     }
     target.NewPage();
+    // The painter leaves the place of a following page in PageLeft.
+    const int32_t page_left = v.PageLeft;
+    const int32_t page_top = v.PageTop;
+    const double page_zoom = v.PreviewZoom;
     if (platform::Status s = newprev::PrintPage(v, target, module); !s) {
       result.error = "page " + std::to_string(p + 1) + " cannot be painted: " +
                      platform::ToUtf8(s.error().message);
@@ -132,9 +136,9 @@ RenderResult RenderPages(newprev::PrintModule& module, const std::filesystem::pa
 
     // The sheet with its dark edge: one pixel to the left, two above, two to
     // the right and below; a full-size page starts at the surface's origin.
-    const double z = target.full_size_page() ? 1.0 : v.PreviewZoom;
-    const int32_t left = target.full_size_page() ? 0 : v.PageLeft;
-    const int32_t top = target.full_size_page() ? 0 : v.PageTop;
+    const double z = target.full_size_page() ? 1.0 : page_zoom;
+    const int32_t left = target.full_size_page() ? 0 : page_left;
+    const int32_t top = target.full_size_page() ? 0 : page_top;
     platform::Rect sheet{left - 1, top - 2, left + Nearest(z * v.SurfaceWidth) + 2,
                          top + Nearest(z * v.SurfaceHeight) + 2};
     sheet.left = std::max(sheet.left, 0);
