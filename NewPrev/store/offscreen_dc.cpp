@@ -178,9 +178,7 @@ platform::Status OffScreenDC::BlastToScreen(int32_t left, int32_t top, int32_t& 
                std::min({wanted.right, width_, target_dc_->WidthPx()}),
                std::min({wanted.bottom, height_, target_dc_->HeightPx()})};
   if (r.empty()) return platform::Status::Ok();
-  const std::shared_ptr<platform::Picture> block = memory_dc_->Grab(r);
-  if (!block) return platform::HostError::Of(platform::kErrInvalidCall);
-  return target_dc_->BitBlt(r.left, r.top, r.width(), r.height(), *block, 0, 0);
+  return target_dc_->CopyFrom(r.left, r.top, r.width(), r.height(), *memory_dc_, r.left, r.top);
 }
 
 void OffScreenDC::Finale() {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/device/picture.h"
 #include "platform/device/text_metrics.h"
 
 namespace platform {
@@ -94,6 +95,13 @@ Color SysColor(int32_t index) {
   };
   if (index < 0 || index >= static_cast<int32_t>(std::size(kTable))) return 0;
   return kTable[index];
+}
+
+Status DeviceContext::CopyFrom(int32_t x, int32_t y, int32_t w, int32_t h, DeviceContext& source,
+                               int32_t src_x, int32_t src_y) {
+  const std::shared_ptr<Picture> block = source.Grab(Rect{src_x, src_y, src_x + w, src_y + h});
+  if (!block) return HostError::Of(kErrInvalidCall);
+  return BitBlt(x, y, w, h, *block, 0, 0);
 }
 
 int32_t MulDiv(int32_t a, int32_t b, int32_t c) {

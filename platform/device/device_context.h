@@ -232,6 +232,11 @@ class DeviceContext {
   // A copy of the device's pixels in `r`; null where the device cannot be
   // read back (a printer).
   virtual std::shared_ptr<Picture> Grab(const Rect& r) { return nullptr; }
+  // Copies the w x h block of `source` at (src_x, src_y) to (x, y), as a
+  // source copy. The default goes through a picture of the block; devices
+  // that can read each other's pixels directly copy without it.
+  virtual Status CopyFrom(int32_t x, int32_t y, int32_t w, int32_t h, DeviceContext& source,
+                          int32_t src_x, int32_t src_y);
 };
 
 // Saves a device context's state and restores it when it goes out of scope.

@@ -320,6 +320,20 @@ Status QtDeviceContext::BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const
                     op);
 }
 
+Status QtDeviceContext::CopyFrom(int32_t x, int32_t y, int32_t w, int32_t h,
+                                 DeviceContext& source, int32_t src_x, int32_t src_y) {
+  auto* raster = dynamic_cast<RasterDeviceContext*>(&source);
+  if (raster == nullptr || raster == this) {
+    return DeviceContext::CopyFrom(x, y, w, h, source, src_x, src_y);
+  }
+  HOST_TRY(Ready());
+  if (w <= 0 || h <= 0) return Status::Ok();
+  PainterGuard guard(*painter_);
+  painter_->setCompositionMode(QPainter::CompositionMode_Source);
+  painter_->drawImage(QPoint(x, y), raster->image(), QRect(src_x, src_y, w, h));
+  return Status::Ok();
+}
+
 Status QtDeviceContext::StretchBlt(const Rect& dest, const Picture& picture, const Rect& src,
                                    RasterOp op) {
   HOST_TRY(Ready());

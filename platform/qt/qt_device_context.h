@@ -48,6 +48,9 @@ class QtDeviceContext : public BasicDeviceContext {
                 int32_t src_y, RasterOp op = RasterOp::SrcCopy) override;
   Status StretchBlt(const Rect& dest, const Picture& picture, const Rect& src,
                     RasterOp op = RasterOp::SrcCopy) override;
+  // A raster source is drawn straight from its image.
+  Status CopyFrom(int32_t x, int32_t y, int32_t w, int32_t h, DeviceContext& source,
+                  int32_t src_x, int32_t src_y) override;
 
   // The Qt font for a logical font at this device's resolution.
   QFont QtFont(const Font& font) const;
