@@ -7,27 +7,9 @@
 #include "platform/host/rounding.h"
 #include "platform/host/steps.h"
 #include "platform/qt/application.h"
+#include "platform/qt/qt_paper.h"
 
 namespace platform::qt {
-
-namespace {
-
-QPageSize::PageSizeId PageId(int16_t paper) {
-  switch (paper) {
-    case kPaperLetter:
-      return QPageSize::Letter;
-    case kPaperLegal:
-      return QPageSize::Legal;
-    case kPaperA3:
-      return QPageSize::A3;
-    case kPaperA5:
-      return QPageSize::A5;
-    default:
-      return QPageSize::A4;
-  }
-}
-
-}  // namespace
 
 PainterPrinter::PainterPrinter() = default;
 
