@@ -3,13 +3,29 @@
 
 #include <unistd.h>
 
+#include <QString>
+#include <QtGlobal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "apps/pagora/cli/cli.h"
 
+namespace {
+
+// Qt's own debug notes and warnings (runtime folders, painter start-up) are
+// not for the command's user, who gets the command's messages instead;
+// PAGORA_QT_MESSAGES=1 shows them.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
+  std::cerr << message.toStdString() << '\n';
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (std::getenv("PAGORA_QT_MESSAGES") == nullptr) qInstallMessageHandler(QuietQtMessages);
   std::vector<std::string> args(argv + 1, argv + argc);
   pagora_cli::RunEnvironment env;
   env.err_is_terminal = isatty(STDERR_FILENO) == 1;

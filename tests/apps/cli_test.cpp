@@ -1,0 +1,289 @@
+// The pagora command end to end on the example forms: usage errors, form
+// errors, the dump's fields, settings through the component's let, PDF
+// output read back, rendered pages and failed jobs.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "apps/pagora/cli/options.h"
+#include "tests/apps/cli_fixture.h"
+
+namespace pagora_cli::testing {
+namespace {
+
+using nlohmann::json;
+
+json Dump(const std::vector<std::string>& extra = {}) {
+  std::vector<std::string> args{"dump", Example("invoice.frm")};
+  args.insert(args.end(), extra.begin(), extra.end());
+  CommandRun r = RunCommand(args);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return json::parse(r.out);
+}
+
+// The first text item of any page whose caption starts with `prefix`.
+const json* FindText(const json& dump, const std::string& prefix, int* page = nullptr) {
+  for (const json& p : dump["pages"]) {
+    for (const json& item : p["items"]) {
+      if (item["kind"] == "text" && item["Caption"].get<std::string>().rfind(prefix, 0) == 0) {
+        if (page) *page = p["number"];
+        return &item;
+      }
+    }
+  }
+  return nullptr;
+}
+
+struct UsageCase {
+  std::vector<std::string> args;
+  std::string message;
+};
+
+TEST(PagoraUsage, BadCommandLinesExitTwoWithTheReason) {
+  const std::string form = Example("invoice.frm");
+  const UsageCase cases[] = {
+      {{}, "no command given"},
+      {{"show", form}, "unknown command show"},
+      {{"print"}, "print needs a form file"},
+      {{"dump", form, "extra"}, "unexpected argument extra"},
+      {{"dump", form, "--colour"}, "unknown option --colour"},
+      {{"print", form, "--png", "out"}, "--png does not apply to print"},
+      {{"dump", form, "--pdf", "x.pdf"}, "--pdf does not apply to dump"},
+      {{"render", form}, "render needs --png DIR"},
+      {{"render", form, "--png", "d", "--zoom", "half"}, "unknown zoom half"},
+      {{"print", form, "--printer", "PDF", "--pdf", "x.pdf"}, "exclude each other"},
+      {{"print", form, "--paper", "B5"}, "unknown paper B5"},
+      {{"print", form, "--dpi", "12x"}, "--dpi needs a whole number"},
+      {{"print", form, "--dpi", "10"}, "--dpi needs a whole number"},
+      {{"print", form, "--set", "Zoom"}, "--set needs PROPERTY=VALUE"},
+      {{"print", form, "--set"}, "--set needs a value"},
+      {{"print", form, "--landscape=yes"}, "--landscape takes no value"},
+  };
+  for (const UsageCase& c : cases) {
+    CommandRun r = RunCommand(c.args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+  }
+}
+
+TEST(PagoraUsage, HelpAndPrinterListGoToStandardOutput) {
+  CommandRun help = RunCommand({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("pagora render FORM --png DIR"), std::string::npos);
+
+  CommandRun printers = RunCommand({"dump", Example("invoice.frm"), "--printers"});
+  EXPECT_EQ(printers.status, 0);
+  EXPECT_EQ(printers.out.substr(0, 4), "PDF\n");
+}
+
+TEST(PagoraUsage, SettingsTheComponentRefusesExitTwo) {
+  const std::string form = Example("invoice.frm");
+  CommandRun unknown = RunCommand({"dump", form, "--set", "Colour=1"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("Pagora has no setting Colour"), std::string::npos);
+
+  CommandRun mismatch = RunCommand({"dump", form, "--set", "Zoom=large"});
+  EXPECT_EQ(mismatch.status, 2);
+  EXPECT_NE(mismatch.err.find("--set Zoom=large: Type mismatch"), std::string::npos) << mismatch.err;
+
+  CommandRun printer = RunCommand({"print", form, "--printer", "No Such Printer"});
+  EXPECT_EQ(printer.status, 2);
+  EXPECT_NE(printer.err.find("No Such Printer"), std::string::npos);
+}
+
+TEST(PagoraForms, AFormThatCannotBeReadExitsTwoWithFileAndLine) {
+  TempDir dir;
+  const std::string bad = dir / "broken.frm";
+  std::ofstream(bad) << "VERSION 5.00\nBegin VB.Form F\n   Begin VB.Label L\n"
+                        "      Caption = \"never closed\n   End\nEnd\n";
+  CommandRun r = RunCommand({"dump", bad});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("broken.frm:4: "), std::string::npos) << r.err;
+
+  CommandRun missing = RunCommand({"print", dir / "missing.frm"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("missing.frm"), std::string::npos) << missing.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing.pdf"));
+}
+
+TEST(PagoraDump, TextItemsCarryTheirRecordFields) {
+  const json dump = Dump();
+  ASSERT_EQ(dump["pages"].size(), 2u);
+  EXPECT_EQ(dump["pages"][0]["number"], 1);
+  EXPECT_EQ(dump["pages"][1]["number"], 2);
+
+  const json* company = FindText(dump, "Harbour Lane Stationery");
+  ASSERT_NE(company, nullptr);
+  EXPECT_EQ((*company)["FontName"], "Arial");
+  EXPECT_EQ((*company)["FontSize"], 18.0);
+  EXPECT_EQ((*company)["Weight"], 700);
+  EXPECT_EQ((*company)["Width"], 5400);
+  EXPECT_EQ((*company)["Transparent"], true);
+  EXPECT_EQ((*company)["HeightTag"], 100);
+
+  // Controls at the same form Left start at the same place on paper; a
+  // control lower on the form is lower on the page.
+  const json* bill_to = FindText(dump, "Bill to");
+  ASSERT_NE(bill_to, nullptr);
+  EXPECT_EQ((*bill_to)["Left"], (*company)["Left"]);
+  EXPECT_GT((*bill_to)["Top"].get<int>(), (*company)["Top"].get<int>());
+
+  const json* items = FindText(dump, " Qty  Description");
+  ASSERT_NE(items, nullptr);
+  EXPECT_EQ((*items)["FontName"], "Courier New");
+  EXPECT_EQ((*items)["ForeColor"], 0);
+  EXPECT_EQ((*items)["CaptionAlign"], 0);
+
+  const json* total = FindText(dump, "598.40");
+  ASSERT_NE(total, nullptr);
+  EXPECT_EQ((*total)["CaptionAlign"], 1);  // right-aligned text box
+
+  // The terms flow over both pages: their first and last clauses are on
+  // different pages.
+  int first_page = 0, last_page = 0;
+  ASSERT_NE(FindText(dump, "1. Payment is due", &first_page), nullptr);
+  bool found_last = false;
+  for (const json& p : dump["pages"]) {
+    for (const json& item : p["items"]) {
+      if (item["kind"] == "text" &&
+          item["Caption"].get<std::string>().find("40. Where a delivery") != std::string::npos) {
+        last_page = p["number"];
+        found_last = true;
+      }
+    }
+  }
+  ASSERT_TRUE(found_last);
+  EXPECT_EQ(first_page, 1);
+  EXPECT_EQ(last_page, 2);
+
+  // The form's Pagora block gave the title and the foot text.
+  ASSERT_NE(FindText(dump, "Harbour Lane Stationery - Invoice 2024-117"), nullptr);
+  int foot_page = 0;
+  ASSERT_NE(FindText(dump, "Invoice 2024-117 - page 2", &foot_page), nullptr);
+  EXPECT_EQ(foot_page, 2);
+}
+
+TEST(PagoraDump, SettingsApplyThroughTheComponent) {
+  const json base = Dump();
+  const json zoomed = Dump({"--set", "Zoom=50", "--set", "TopTitle=Copy for the file"});
+  const json* company = FindText(zoomed, "Harbour Lane Stationery");
+  ASSERT_NE(company, nullptr);
+  EXPECT_EQ((*company)["FontSize"], 9.0);
+  EXPECT_NE(FindText(zoomed, "Copy for the file"), nullptr);
+
+  // Zoom is kept only from 26 to 249: 20 is ignored and the page is as
+  // without the setting.
+  const json ignored = Dump({"--set", "Zoom=20"});
+  EXPECT_EQ(ignored, base);
+
+  // Landscape paper is shorter: the foot line moves up.
+  const json landscape = Dump({"--landscape"});
+  const json* foot = FindText(base, "Invoice 2024-117 - page 1");
+  const json* foot_landscape = FindText(landscape, "Invoice 2024-117 - page 1");
+  ASSERT_NE(foot, nullptr);
+  ASSERT_NE(foot_landscape, nullptr);
+  EXPECT_LT((*foot_landscape)["Top"].get<int>(), (*foot)["Top"].get<int>());
+}
+
+TEST(PagoraDump, AComponentMessageGoesToStandardError) {
+  CommandRun r = RunCommand({"dump", Example("invoice.frm"), "--set", "FromPage=3", "--set", "ToPage=2"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("ToPage"), std::string::npos) << r.err;
+}
+
+TEST(PagoraDump, AFormWithoutPagoraGetsADefaultOne) {
+  CommandRun r = RunCommand({"dump", Example("report.frm")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json dump = json::parse(r.out);
+  // The default foot text, and the "newpage" label starts page 2; the
+  // "noprint" frame and text box are left out.
+  int page = 0;
+  ASSERT_NE(FindText(dump, "Page :"), nullptr);
+  ASSERT_NE(FindText(dump, "Part 2 - Actions", &page), nullptr);
+  EXPECT_EQ(page, 2);
+  EXPECT_NE(FindText(dump, "1. Keep the east exit clear"), nullptr);
+  EXPECT_EQ(FindText(dump, "Client asked"), nullptr);
+  EXPECT_EQ(FindText(dump, "Reviewed by"), nullptr);
+}
+
+TEST(PagoraPrint, WritesAPdfWhoseTextReadsBack) {
+  if (!HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  TempDir dir;
+  const std::string pdf = dir / "invoice.pdf";
+  CommandRun r = RunCommand({"print", Example("invoice.frm"), "--pdf", pdf, "--paper", "Letter"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("printed 2 pages"), std::string::npos) << r.err;
+  const std::string text = Capture("pdftotext -layout '" + pdf + "' -");
+  EXPECT_NE(text.find("Harbour Lane Stationery - Invoice 2024-117"), std::string::npos);
+  EXPECT_NE(text.find("Southampton SO14 2AR"), std::string::npos);
+  EXPECT_NE(text.find("40. Where a delivery is split"), std::string::npos);
+  EXPECT_NE(text.find("Invoice 2024-117 - page 2"), std::string::npos);
+  const std::string info = Capture("pdfinfo '" + pdf + "'");
+  EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+  EXPECT_NE(info.find("612 x 792"), std::string::npos) << info;  // Letter, in points
+}
+
+TEST(PagoraPrint, WithoutAnOutputItWritesTheFormNameAsPdfHere) {
+  TempDir dir;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  CommandRun r = RunCommand({"print", Example("report.frm")});
+  std::filesystem::current_path(previous);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_GT(std::filesystem::file_size(dir / "report.pdf"), 0u);
+}
+
+TEST(PagoraPrint, AFailedDocumentExitsOneWithTheComponentsMessage) {
+  TempDir dir;
+  // A folder where the PDF file should be: the document cannot be started.
+  CommandRun r = RunCommand({"print", Example("invoice.frm"), "--pdf", dir.path().string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("pagora: "), std::string::npos);
+  EXPECT_EQ(r.err.find("printed"), std::string::npos) << r.err;
+}
+
+TEST(PagoraRender, OnePngPerStoredPageAtEachZoom) {
+  TempDir dir;
+  CommandRun full = RunCommand({"render", Example("invoice.frm"), "--png", dir / "full"});
+  ASSERT_EQ(full.status, 0) << full.err;
+  const std::string first = dir / "full/invoice-page001.png";
+  EXPECT_EQ(full.out, first + "\n" + dir / "full/invoice-page002.png" + "\n");
+
+  CommandRun quarter = RunCommand(
+      {"render", Example("invoice.frm"), "--png", dir / "tq", "--zoom", "three-quarter"});
+  ASSERT_EQ(quarter.status, 0) << quarter.err;
+  // PNG width and height are big-endian words at bytes 16 and 20.
+  auto size = [](const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(h + 1), 3), "PNG");
+    auto word = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+    return std::pair<int, int>(word(16), word(20));
+  };
+  const auto [fw, fh] = size(first);
+  const auto [qw, qh] = size(dir / "tq/invoice-page001.png");
+  EXPECT_NEAR(qh, fh * 0.75, 4);
+  EXPECT_NEAR(qw, fw * 0.75, 4);
+}
+
+TEST(PagoraPreview, WithoutADisplayExitsOneAndSaysWhy) {
+  CommandRun r = RunCommand({"preview", Example("invoice.frm")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("preview needs a display"), std::string::npos) << r.err;
+}
+
+TEST(PagoraExamples, TheGridAndListFormLoadsAndPrintsItsLabels) {
+  CommandRun r = RunCommand({"dump", Example("orders.frm")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json dump = json::parse(r.out);
+  EXPECT_NE(FindText(dump, "Order lines"), nullptr);
+  EXPECT_NE(FindText(dump, "Carriers booked"), nullptr);
+  EXPECT_NE(FindText(dump, "The grid lists every open order line"), nullptr);
+}
+
+}  // namespace
+}  // namespace pagora_cli::testing
