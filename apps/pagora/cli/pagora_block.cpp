@@ -119,7 +119,7 @@ class Writer {
         return;
       case VarType::Long: {
         const int32_t n = *v.ToLong();
-        if (EndsWithNoCase(key, u"Color")) {
+        if (key.size() > 5 && EndsWithNoCase(key, u"Color")) {
           char buf[16];
           std::snprintf(buf, sizeof buf, "&H%08X&", static_cast<uint32_t>(n));
           Property(key, Ascii(buf), depth);

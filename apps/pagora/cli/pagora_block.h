@@ -35,7 +35,8 @@ struct BlockText {
 // else the container keeps) come first, then the component's own, each in
 // the order of its bag. Values are written as the loader types them back:
 // Booleans as -1 'True / 0 'False, whole numbers in decimal, Longs under a
-// name ending in "Color" as &H........&, decimals in their shortest form,
+// name ending in "Color" (BackColor, PrevBkColor; not the colour mode Color
+// itself) as &H........&, decimals in their shortest form,
 // strings quoted with doubled quotes, font objects and "Block.Member" keys
 // as BeginProperty blocks. A value that a form file line cannot hold (an
 // empty or error value, text with line breaks, an object that is not a
