@@ -87,7 +87,8 @@ TEST(PagoraUsage, SettingsTheComponentRefusesExitTwo) {
 
   CommandRun mismatch = RunCommand({"dump", form, "--set", "Zoom=large"});
   EXPECT_EQ(mismatch.status, 2);
-  EXPECT_NE(mismatch.err.find("--set Zoom=large: Type mismatch"), std::string::npos) << mismatch.err;
+  EXPECT_NE(mismatch.err.find("--set Zoom=large: Type mismatch"), std::string::npos)
+      << mismatch.err;
 
   CommandRun printer = RunCommand({"print", form, "--printer", "No Such Printer"});
   EXPECT_EQ(printer.status, 2);
@@ -189,7 +190,8 @@ TEST(PagoraDump, SettingsApplyThroughTheComponent) {
 }
 
 TEST(PagoraDump, AComponentMessageGoesToStandardError) {
-  CommandRun r = RunCommand({"dump", Example("invoice.frm"), "--set", "FromPage=3", "--set", "ToPage=2"});
+  CommandRun r =
+      RunCommand({"dump", Example("invoice.frm"), "--set", "FromPage=3", "--set", "ToPage=2"});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("ToPage"), std::string::npos) << r.err;
 }
@@ -245,6 +247,25 @@ TEST(PagoraPrint, AFailedDocumentExitsOneWithTheComponentsMessage) {
   EXPECT_EQ(r.err.find("printed"), std::string::npos) << r.err;
 }
 
+TEST(PagoraPrint, ProgressLineOnATerminalForJobsOfMoreThanOnePage) {
+  TempDir dir;
+  auto run = [&](const std::string& form, bool terminal) {
+    std::ostringstream out, err;
+    RunEnvironment env;
+    env.err_is_terminal = terminal;
+    EXPECT_EQ(RunPagora({"print", Example(form), "--pdf", dir / "out.pdf"}, out, err, env), 0);
+    return err.str();
+  };
+  const std::string two_pages = run("invoice.frm", true);
+  EXPECT_NE(two_pages.find("\rpagora: laying out page 2\x1b[K"), std::string::npos) << two_pages;
+  EXPECT_NE(two_pages.find("\rpagora: printing page 2 of 2\x1b[K"), std::string::npos);
+  // The line is erased before the closing report.
+  EXPECT_NE(two_pages.find("\r\x1b[Kpagora: printed 2 pages"), std::string::npos);
+
+  EXPECT_EQ(run("invoice.frm", false).find('\r'), std::string::npos);
+  EXPECT_EQ(run("orders.frm", true).find('\r'), std::string::npos);
+}
+
 TEST(PagoraRender, OnePngPerStoredPageAtEachZoom) {
   TempDir dir;
   CommandRun full = RunCommand({"render", Example("invoice.frm"), "--png", dir / "full"});
@@ -261,7 +282,9 @@ TEST(PagoraRender, OnePngPerStoredPageAtEachZoom) {
     unsigned char h[24] = {};
     in.read(reinterpret_cast<char*>(h), sizeof h);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(h + 1), 3), "PNG");
-    auto word = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+    auto word = [&](int at) {
+      return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3];
+    };
     return std::pair<int, int>(word(16), word(20));
   };
   const auto [fw, fh] = size(first);

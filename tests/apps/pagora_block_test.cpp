@@ -1,13 +1,14 @@
 // The Pagora block of a form file: read through the control's property bag,
 // written back by the block writer, loaded again by the form loader.
 
+#include "apps/pagora/cli/pagora_block.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "NewPrev/control/pagora.h"
 #include "NewPrev/state.h"
-#include "apps/pagora/cli/pagora_block.h"
 #include "platform/forms/component_site.h"
 #include "platform/forms/form.h"
 #include "platform/forms/frm_loader.h"
@@ -148,14 +149,16 @@ TEST_F(PagoraBlock, ValuesAFormLineCannotHoldAreRefused) {
   };
   const Case cases[] = {
       {Variant(u"two\r\nlines"), u"TopTitle holds a line break"},
-      {Variant(platform::ObjectRef(newprev::Pagora::Make(nullptr))), u"TopTitle is an object that is not a font"},
+      {Variant(platform::ObjectRef(newprev::Pagora::Make(nullptr))),
+       u"TopTitle is an object that is not a font"},
       {Variant(), u"TopTitle has no value a form file can hold"},
       {Variant(1.0 / 0.0), u"TopTitle is not a finite number"},
   };
   for (const Case& c : cases) {
     MemoryPropertyBag bag;
     bag.Put(u"TopTitle", c.value);
-    const BlockText written = WriteComponentBlock(u"ENPagora5", u"Pagora", u"Pagora1", nullptr, bag);
+    const BlockText written =
+        WriteComponentBlock(u"ENPagora5", u"Pagora", u"Pagora1", nullptr, bag);
     EXPECT_FALSE(written.ok());
     EXPECT_EQ(written.error.rfind(c.message, 0), 0u) << platform::ToUtf8(written.error);
     EXPECT_TRUE(written.text.empty());

@@ -202,7 +202,8 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
   } else if (o.pdf || o.command == Command::kPrint || o.command == Command::kPreview) {
     if (platform::Status s = printers.Select(platform::qt::kPdfPrinterName); !s) {
-      return Fail(err, kExitJobFailed, "the PDF printer is not available: " + U8(s.error().message));
+      return Fail(err, kExitJobFailed,
+                  "the PDF printer is not available: " + U8(s.error().message));
     }
   }
   platform::PrinterDevice* printer = printers.Current();
@@ -271,8 +272,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (s.number() == platform::kErrMemberNotFound) {
       return Fail(err, kExitUsage, "Pagora has no setting " + name);
     }
-    return Fail(err, kExitUsage,
-                "--set " + name + "=" + value + ": " + U8(s.error().message));
+    return Fail(err, kExitUsage, "--set " + name + "=" + value + ": " + U8(s.error().message));
   }
 
   switch (o.command) {
@@ -282,7 +282,8 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       const int32_t pages = StoredPages();
       progress.Clear();
       if (log.ended == 0 || log.killed > 0 || log.end_failed > 0 || log.open) {
-        if (ui.messages() == 0) err << "pagora: the job was cancelled or stopped; nothing printed\n";
+        if (ui.messages() == 0)
+          err << "pagora: the job was cancelled or stopped; nothing printed\n";
         return kExitJobFailed;
       }
       if (pdf_file) {

@@ -36,11 +36,11 @@ class Progress {
 
 // What happened to the documents printed through a WatchedPrinters.
 struct DocumentLog {
-  int32_t ended = 0;      // documents ended and sent to the printer
-  int32_t end_failed = 0;  // EndDoc calls that failed
-  int32_t killed = 0;     // open documents cancelled
-  int32_t pages = 0;      // pages started in the ended and open documents
-  bool open = false;      // a document is open now
+  int32_t ended = 0;         // documents ended and sent to the printer
+  int32_t end_failed = 0;    // EndDoc calls that failed
+  int32_t killed = 0;        // open documents cancelled
+  int32_t pages = 0;         // pages started in the ended and open documents
+  bool open = false;         // a document is open now
   std::u16string last_file;  // the output file of the last ended document
 };
 

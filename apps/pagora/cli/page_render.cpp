@@ -44,9 +44,7 @@ class RenderTarget : public newprev::PreviewPaintTarget {
   // A page with rich text is always painted at full size at the surface's
   // origin.
   void DisableZoomButtons() override { full_size_page_ = true; }
-  void HoldPicture(const std::shared_ptr<platform::Picture>& picture) override {
-    held_ = picture;
-  }
+  void HoldPicture(const std::shared_ptr<platform::Picture>& picture) override { held_ = picture; }
 
   bool full_size_page() const { return full_size_page_; }
   void NewPage() { full_size_page_ = false; }
@@ -123,8 +121,8 @@ RenderResult RenderPages(newprev::PrintModule& module, const std::filesystem::pa
     const int32_t page_top = v.PageTop;
     const double page_zoom = v.PreviewZoom;
     if (platform::Status s = newprev::PrintPage(v, target, module); !s) {
-      result.error = "page " + std::to_string(p + 1) + " cannot be painted: " +
-                     platform::ToUtf8(s.error().message);
+      result.error = "page " + std::to_string(p + 1) +
+                     " cannot be painted: " + platform::ToUtf8(s.error().message);
       return result;
     }
     newprev::OffScreenDC& surface = *v.PreviewSurface;
@@ -153,8 +151,8 @@ RenderResult RenderPages(newprev::PrintModule& module, const std::filesystem::pa
     platform::qt::RasterDeviceContext out(picture->width(), picture->height(), dpi);
     if (platform::Status s = out.BitBlt(0, 0, picture->width(), picture->height(), *picture, 0, 0);
         !s) {
-      result.error = "page " + std::to_string(p + 1) + " cannot be copied: " +
-                     platform::ToUtf8(s.error().message);
+      result.error = "page " + std::to_string(p + 1) +
+                     " cannot be copied: " + platform::ToUtf8(s.error().message);
       return result;
     }
     const std::filesystem::path file = dir / PageFileName(stem, p + 1);

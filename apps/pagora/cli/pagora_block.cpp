@@ -49,8 +49,8 @@ std::u16string Shortest(T value) {
 
 class Writer {
  public:
-  void Block(std::u16string_view library, std::u16string_view class_name,
-             std::u16string_view name, const std::vector<Entry>& entries, int depth) {
+  void Block(std::u16string_view library, std::u16string_view class_name, std::u16string_view name,
+             const std::vector<Entry>& entries, int depth) {
     std::u16string head = Indent(depth) + u"Begin ";
     if (!library.empty()) head += std::u16string(library) + u".";
     head += std::u16string(class_name) + u" " + std::u16string(name);

@@ -25,7 +25,7 @@
 namespace pagora_cli {
 
 struct BlockText {
-  std::u16string text;  // lines ending in CR LF, as form files have them
+  std::u16string text;   // lines ending in CR LF, as form files have them
   std::u16string error;  // why the bags cannot be written; empty when they can
   bool ok() const { return error.empty(); }
 };
