@@ -274,8 +274,10 @@ class TextControlRenderer {
         // The last segment: the rest fits on a page, or this one reached
         // the last line (so no empty page follows).
         if (last - start_line < page_lines || start_line + seg_lines >= last) splitting = false;
-        h = seg_lines * lh;
-        Append(segment, Nearest(h * tpp_ / 1.05), Nearest(width), true, false);
+        // The box holds every line of its segment (seg_lines + 1 of them), so
+        // that none is clipped on screen or on paper.
+        h = (seg_lines + 1) * lh;
+        Append(segment, Nearest(h * tpp_), Nearest(width), true, false);
       }
       if (splitting) {
         job_.NewPage();

@@ -210,10 +210,10 @@ TEST_F(PrintTextControlTest, SegmentHeightsFollowTheLineHeight) {
   const auto printed = RunJob();
   ASSERT_GE(printed.size(), 2u);
   for (const Printed& p : printed) {
-    // A segment of n + 1 lines is stored n line heights high, / 1.05.
+    // A segment is as high as its own lines, so none of them is clipped.
     int32_t breaks = 0;
     for (char16_t c : p.item.Caption) breaks += c == u'\n';
-    EXPECT_EQ(p.item.Height, Nearest((breaks - 1) * lh * 14.7 / 1.05)) << p.page;
+    EXPECT_EQ(p.item.Height, Nearest(breaks * lh * 14.7)) << p.page;
   }
   auto job = MakeJob();
   EXPECT_EQ(printed[1].item.Top, Nearest(job->TopMarginPx * 14.7 + 1));
