@@ -125,6 +125,19 @@ bool RunPreview(Pagora& control) {
     return false;
   }
 
+  // A page range that starts past the form's last page leaves nothing to
+  // show or print: the page in progress lies before FromPage and is dropped
+  // like the pages before it, instead of being shown with FromPage's number.
+  if (module.Job.LastPageIndex + 1 < job.JobFromPage) {
+    module.Store.TruncateItems(module.Store.PageCount() > 0 ? module.Store.Pages().back().EndItem
+                                                            : 0);
+    Interin::Instance().Finito();
+    module.Job.DecoratedPages = 0;
+    platform::CurrentUi().MessageBox(u"No page to print: the form has fewer pages than FromPage",
+                                     platform::MessageIcon::Exclamation);
+    return false;
+  }
+
   job.CloseLastPage();
 
   if (!direct) {

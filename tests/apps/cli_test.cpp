@@ -191,7 +191,7 @@ TEST(PagoraDump, SettingsApplyThroughTheComponent) {
 
 TEST(PagoraDump, AComponentMessageGoesToStandardError) {
   CommandRun r =
-      RunCommand({"dump", Example("invoice.frm"), "--set", "FromPage=3", "--set", "ToPage=2"});
+      RunCommand({"dump", Example("invoice.frm"), "--set", "ToPage=1", "--set", "FromPage=2"});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("ToPage"), std::string::npos) << r.err;
 }

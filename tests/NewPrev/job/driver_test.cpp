@@ -112,6 +112,25 @@ TEST_F(DriverTest, StopButtonEndsTheJobWithNoPagesShownAndTheFormAsItWas) {
   EXPECT_TRUE(*platform::Read<bool>(site->Extender(), platform::MemberKey(u"Visible")));
 }
 
+TEST_F(DriverTest, RangePastTheLastPageShowsAndPrintsNothing) {
+  pagora->SetFromPage(5);
+  pagora->SetToPage(6);
+  EXPECT_FALSE(pagora->Preview());
+  EXPECT_FALSE(Prview::Instance().IsVisible());
+  EXPECT_EQ(Module().Store.PageCount(), 0);
+  EXPECT_EQ(Module().Store.PageItemCount(), 0);
+  EXPECT_FALSE(pagora->LVPrint());
+  EXPECT_TRUE(printer().documents().empty());
+  ASSERT_FALSE(ui().messages().empty());
+  EXPECT_EQ(ui().messages().back().text,
+            u"No page to print: the form has fewer pages than FromPage");
+  // The last page itself is still printed when the range starts on it.
+  pagora->SetFromPage(2);
+  EXPECT_FALSE(pagora->LVPrint());
+  ASSERT_EQ(printer().documents().size(), 1u);
+  EXPECT_EQ(printer().documents()[0].pages.size(), 1u);
+}
+
 TEST_F(DriverTest, PrinterDialogCancelledPrintsNothingAndRaisesNoSecondBeforePrint) {
   pagora->SetShowPrinterAlways(true);
   platform::testing::ScriptedPrintDialog dialog;
