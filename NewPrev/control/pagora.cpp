@@ -32,10 +32,10 @@ const MemberKey& VisibleKey() {
 }
 
 platform::FontSpec OwnFontSpec() {
-  platform::FontSpec spec;
-  spec.name = u"Arial";
-  spec.size = 9.75f;
-  return spec;
+  platform::FontSpec font_spec;
+  font_spec.name = u"Arial";
+  font_spec.size = 9.75f;
+  return font_spec;
 }
 
 }  // namespace

@@ -84,20 +84,20 @@ void PrintJob::DecoratePage() {
   // The titles' font; a font that cannot be read leaves the font fields 0.
   const platform::ObjectRef& font = control_.TitlesFont();
   const bool has_font = font != nullptr;
-  const platform::FontSpec spec = platform::ReadFontSpec(font);
+  const platform::FontSpec font_spec = platform::ReadFontSpec(font);
   int16_t font_index = 0;
   if (has_font) {
-    if (auto r = store.AddFontName(spec.name); r.ok()) font_index = *r;
+    if (auto r = store.AddFontName(font_spec.name); r.ok()) font_index = *r;
   }
   auto fill_font = [&](TextItem& t) {
     if (!has_font) return;
     t.FontName = font_index;
-    t.Bold = spec.bold;
-    t.Italic = spec.italic;
-    t.Underline = spec.underline;
-    t.Strikethrough = spec.strikethrough;
-    t.FontSize = spec.size;
-    t.Charset = spec.charset;
+    t.Bold = font_spec.bold;
+    t.Italic = font_spec.italic;
+    t.Underline = font_spec.underline;
+    t.Strikethrough = font_spec.strikethrough;
+    t.FontSize = font_spec.size;
+    t.Charset = font_spec.charset;
   };
 
   // The white mask over the top strip, so that nothing printed there shows
@@ -146,7 +146,7 @@ void PrintJob::DecoratePage() {
 
   TextItem& line = store.AppendText();
   fill_font(line);
-  line.Weight = has_font ? spec.weight : 0;
+  line.Weight = has_font ? font_spec.weight : 0;
   line.ForeColor = 0;
   line.BackColor = 0xFFFFFF;
   line.FrameColor = 0xFFFFFF;

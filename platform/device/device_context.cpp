@@ -36,32 +36,32 @@ bool HatchCovers(HatchStyle hatch, int32_t x, int32_t y) {
   return false;
 }
 
-Font Font::FromSpec(const FontSpec& spec, int dpi) {
+Font Font::FromSpec(const FontSpec& font_spec, int dpi) {
   Font f;
-  f.height = -TextMetrics::PixelHeight(spec.size, dpi);
-  f.weight = spec.weight > 0 ? spec.weight : 400;
-  if (spec.bold && f.weight < 700) f.weight = 700;
-  if (!spec.bold && f.weight > 550) f.weight = 400;
-  f.italic = spec.italic;
-  f.underline = spec.underline;
-  f.strike_out = spec.strikethrough;
-  f.charset = spec.charset;
-  f.face = spec.name;
+  f.height = -TextMetrics::PixelHeight(font_spec.size, dpi);
+  f.weight = font_spec.weight > 0 ? font_spec.weight : 400;
+  if (font_spec.bold && f.weight < 700) f.weight = 700;
+  if (!font_spec.bold && f.weight > 550) f.weight = 400;
+  f.italic = font_spec.italic;
+  f.underline = font_spec.underline;
+  f.strike_out = font_spec.strikethrough;
+  f.charset = font_spec.charset;
+  f.face = font_spec.name;
   return f;
 }
 
 FontSpec Font::ToSpec(int dpi) const {
-  FontSpec spec;
-  spec.name = face;
+  FontSpec font_spec;
+  font_spec.name = face;
   const int32_t pixels = height != 0 ? std::abs(height) : TextMetrics::PixelHeight(8.25f, dpi);
-  spec.size = dpi > 0 ? static_cast<float>(pixels * 72.0 / dpi) : 8.25f;
-  spec.weight = static_cast<int16_t>(weight);
-  spec.bold = weight > 550;
-  spec.italic = italic;
-  spec.underline = underline;
-  spec.strikethrough = strike_out;
-  spec.charset = charset;
-  return spec;
+  font_spec.size = dpi > 0 ? static_cast<float>(pixels * 72.0 / dpi) : 8.25f;
+  font_spec.weight = static_cast<int16_t>(weight);
+  font_spec.bold = weight > 550;
+  font_spec.italic = italic;
+  font_spec.underline = underline;
+  font_spec.strikethrough = strike_out;
+  font_spec.charset = charset;
+  return font_spec;
 }
 
 Color SysColor(int32_t index) {

@@ -121,7 +121,7 @@ struct Font {
 
   // The font for a host font description at `dpi` (character height
   // points x dpi / 72, rounded; weight 700 when bold).
-  static Font FromSpec(const FontSpec& spec, int dpi);
+  static Font FromSpec(const FontSpec& font_spec, int dpi);
   // The host description of this font, its size in points at `dpi`.
   FontSpec ToSpec(int dpi) const;
   friend bool operator==(const Font&, const Font&) = default;

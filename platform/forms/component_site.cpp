@@ -144,7 +144,7 @@ ComponentSurface::ComponentSurface(std::weak_ptr<ComponentExtender> extender)
 Result<Variant> ComponentSurface::Measure(Args args, bool width) {
   if (args.size() != 1) return HostError::Of(kErrInvalidCall);
   HOST_ASSIGN_OR_RETURN(std::u16string s, args[0].ToString());
-  TextBlockSize px = MeasureTextBlock(font_->spec(), s);
+  TextBlockSize px = MeasureTextBlock(font_->font_spec(), s);
   const double twips = (width ? px.width : px.height) * kScreenTwipsPerPixel;
   return Variant(static_cast<float>(TwipsToUnits(twips, scale_mode_, width ? Axis::X : Axis::Y)));
 }
@@ -171,7 +171,7 @@ const MemberTable<ComponentSurface>& ComponentSurface::Table() {
         [](ComponentSurface& s, Args, const Variant& v) -> Status {
           if (v.IsObject()) {
             if (!v.object_ref()) return HostError::Of(kErrNoObject);
-            s.font_->set_spec(ReadFontSpec(v.object_ref(), s.font_->spec()));
+            s.font_->set_spec(ReadFontSpec(v.object_ref(), s.font_->font_spec()));
             return Status::Ok();
           }
           return s.font_->Let(DefaultMember(), v);

@@ -190,7 +190,7 @@ const MemberTable<Control>& Control::Table() {
           // own font; a text names the face.
           if (v.IsObject()) {
             if (!v.object_ref()) return HostError::Of(kErrNoObject);
-            c.font_->set_spec(ReadFontSpec(v.object_ref(), c.font_->spec()));
+            c.font_->set_spec(ReadFontSpec(v.object_ref(), c.font_->font_spec()));
             return Status::Ok();
           }
           return c.font_->Let(DefaultMember(), v);

@@ -63,7 +63,7 @@ void Label::set_caption(std::u16string c) {
 
 void Label::FitToCaption() {
   if (!auto_size_) return;
-  const FontSpec& font = font_->spec();
+  const FontSpec& font = font_->font_spec();
   if (word_wrap_) {
     const int32_t width_px = RoundToInt32(width_ / kScreenTwipsPerPixel);
     const int32_t lines =
@@ -617,10 +617,10 @@ const MemberTable<PictureBox>& PictureBox::Table() {
     });
     t.Property(u"hDC", ReadFrom(&PictureBox::hdc_));
     t.Method(u"TextWidth", [](PictureBox& p, Args a) {
-      return MeasureIn(p.font_->spec(), a, p.scale_mode_, true);
+      return MeasureIn(p.font_->font_spec(), a, p.scale_mode_, true);
     });
     t.Method(u"TextHeight", [](PictureBox& p, Args a) {
-      return MeasureIn(p.font_->spec(), a, p.scale_mode_, false);
+      return MeasureIn(p.font_->font_spec(), a, p.scale_mode_, false);
     });
     return t;
   }();

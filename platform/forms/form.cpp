@@ -169,7 +169,7 @@ const MemberTable<Form>& Form::Table() {
         [](Form& f, Args, const Variant& v) -> Status {
           if (v.IsObject()) {
             if (!v.object_ref()) return HostError::Of(kErrNoObject);
-            f.font_->set_spec(ReadFontSpec(v.object_ref(), f.font_->spec()));
+            f.font_->set_spec(ReadFontSpec(v.object_ref(), f.font_->font_spec()));
             return Status::Ok();
           }
           return f.font_->Let(DefaultMember(), v);
@@ -204,7 +204,7 @@ const MemberTable<Form>& Form::Table() {
       t.Method(name, [width](Form& f, Args a) -> Result<Variant> {
         if (a.size() != 1) return HostError::Of(kErrInvalidCall);
         HOST_ASSIGN_OR_RETURN(std::u16string s, a[0].ToString());
-        TextBlockSize px = MeasureTextBlock(f.font_->spec(), s);
+        TextBlockSize px = MeasureTextBlock(f.font_->font_spec(), s);
         const double twips = (width ? px.width : px.height) * kScreenTwipsPerPixel;
         return Variant(
             static_cast<float>(TwipsToUnits(twips, f.scale_mode_, width ? Axis::X : Axis::Y)));

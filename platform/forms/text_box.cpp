@@ -34,7 +34,7 @@ int32_t TextBox::ClientWidthPx() const {
 const std::vector<int32_t>& TextBox::Lines() const {
   const int32_t width = ClientWidthPx();
   const bool wrap = scroll_bars_ != 1 && scroll_bars_ != 3;
-  const FontSpec& font = font_->spec();
+  const FontSpec& font = font_->font_spec();
   LineCache& c = cache_;
   if (!c.valid || c.text_version != text_version_ || c.client_width != width || c.wrap != wrap ||
       c.multi_line != multi_line_ || !(c.font == font)) {

@@ -68,20 +68,20 @@ Status FontObject::LetMember(MemberKey member, Args args, const Variant& value) 
   return Table().Let(*this, member, args, value);
 }
 
-FontSpec ReadFontSpec(const ObjectRef& font, FontSpec spec) {
-  if (!font) return spec;
-  if (auto* f = dynamic_cast<FontObject*>(font.get())) return f->spec();
+FontSpec ReadFontSpec(const ObjectRef& font, FontSpec font_spec) {
+  if (!font) return font_spec;
+  if (auto* f = dynamic_cast<FontObject*>(font.get())) return f->font_spec();
   static const MemberKey kName(u"Name"), kSize(u"Size"), kBold(u"Bold"), kItalic(u"Italic"),
       kUnderline(u"Underline"), kStrike(u"Strikethrough"), kCharset(u"Charset"), kWeight(u"Weight");
-  TryGet(spec.name, font, kName);
-  TryGet(spec.size, font, kSize);
-  TryGet(spec.bold, font, kBold);
-  TryGet(spec.italic, font, kItalic);
-  TryGet(spec.underline, font, kUnderline);
-  TryGet(spec.strikethrough, font, kStrike);
-  TryGet(spec.charset, font, kCharset);
-  TryGet(spec.weight, font, kWeight);
-  return spec;
+  TryGet(font_spec.name, font, kName);
+  TryGet(font_spec.size, font, kSize);
+  TryGet(font_spec.bold, font, kBold);
+  TryGet(font_spec.italic, font, kItalic);
+  TryGet(font_spec.underline, font, kUnderline);
+  TryGet(font_spec.strikethrough, font, kStrike);
+  TryGet(font_spec.charset, font, kCharset);
+  TryGet(font_spec.weight, font, kWeight);
+  return font_spec;
 }
 
 }  // namespace platform

@@ -30,14 +30,14 @@ struct FontSpec {
 class FontObject : public HostObject {
  public:
   FontObject() = default;
-  explicit FontObject(FontSpec spec) : spec_(std::move(spec)) {}
-  static std::shared_ptr<FontObject> Make(FontSpec spec = {}) {
-    return std::make_shared<FontObject>(std::move(spec));
+  explicit FontObject(FontSpec font_spec) : spec_(std::move(font_spec)) {}
+  static std::shared_ptr<FontObject> Make(FontSpec font_spec = {}) {
+    return std::make_shared<FontObject>(std::move(font_spec));
   }
 
   std::u16string TypeName() const override { return u"Font"; }
-  const FontSpec& spec() const { return spec_; }
-  void set_spec(FontSpec spec) { spec_ = std::move(spec); }
+  const FontSpec& font_spec() const { return spec_; }
+  void set_spec(FontSpec font_spec) { spec_ = std::move(font_spec); }
   // A new font object with the same attributes.
   std::shared_ptr<FontObject> Clone() const { return Make(spec_); }
 

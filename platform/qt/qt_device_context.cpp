@@ -118,15 +118,15 @@ QPen QtDeviceContext::QtPen(const Pen& pen) const {
 }
 
 QFont QtDeviceContext::QtFont(const Font& font) const {
-  const FontSpec spec = font.ToSpec(dpi_y_);
-  if (font.height < 0) return ToQFontPixels(spec, -font.height);
-  if (font.height == 0) return ToQFontPixels(spec, TextMetrics::PixelHeight(8.25f, dpi_y_));
+  const FontSpec font_spec = font.ToSpec(dpi_y_);
+  if (font.height < 0) return ToQFontPixels(font_spec, -font.height);
+  if (font.height == 0) return ToQFontPixels(font_spec, TextMetrics::PixelHeight(8.25f, dpi_y_));
   // A cell height: scale the character height so ascent + descent fits it.
-  QFont probe = ToQFontPixels(spec, font.height);
+  QFont probe = ToQFontPixels(font_spec, font.height);
   const int cell = CellMetricsOf(probe).height;
   if (cell <= 0) return probe;
-  return ToQFontPixels(
-      spec, static_cast<int>(std::lround(static_cast<double>(font.height) * font.height / cell)));
+  return ToQFontPixels(font_spec, static_cast<int>(std::lround(static_cast<double>(font.height) *
+                                                               font.height / cell)));
 }
 
 const QFont& QtDeviceContext::CurrentQtFont() {
@@ -320,8 +320,8 @@ Status QtDeviceContext::BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const
                     op);
 }
 
-Status QtDeviceContext::CopyFrom(int32_t x, int32_t y, int32_t w, int32_t h,
-                                 DeviceContext& source, int32_t src_x, int32_t src_y) {
+Status QtDeviceContext::CopyFrom(int32_t x, int32_t y, int32_t w, int32_t h, DeviceContext& source,
+                                 int32_t src_x, int32_t src_y) {
   auto* raster = dynamic_cast<RasterDeviceContext*>(&source);
   if (raster == nullptr || raster == this) {
     return DeviceContext::CopyFrom(x, y, w, h, source, src_x, src_y);

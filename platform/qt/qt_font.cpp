@@ -8,16 +8,16 @@
 
 namespace platform::qt {
 
-QFont ToQFontPixels(const FontSpec& spec, int pixel_height) {
-  const std::u16string face = MapFaceName(spec.name);
+QFont ToQFontPixels(const FontSpec& font_spec, int pixel_height) {
+  const std::u16string face = MapFaceName(font_spec.name);
   QFont f(QString::fromUtf16(face.data(), static_cast<qsizetype>(face.size())));
   f.setPixelSize(pixel_height > 0 ? pixel_height : 1);
-  int weight = spec.weight > 0 ? spec.weight : (spec.bold ? 700 : 400);
-  if (spec.bold && weight < 700) weight = 700;
+  int weight = font_spec.weight > 0 ? font_spec.weight : (font_spec.bold ? 700 : 400);
+  if (font_spec.bold && weight < 700) weight = 700;
   f.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 1, 1000)));
-  f.setItalic(spec.italic);
-  f.setUnderline(spec.underline);
-  f.setStrikeOut(spec.strikethrough);
+  f.setItalic(font_spec.italic);
+  f.setUnderline(font_spec.underline);
+  f.setStrikeOut(font_spec.strikethrough);
   f.setKerning(false);  // classic text extents have no kerning
   f.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
   return f;
@@ -33,8 +33,8 @@ CellMetrics CellMetricsOf(const QFont& font) {
   return m;
 }
 
-QFont ToQFont(const FontSpec& spec, int dpi) {
-  return ToQFontPixels(spec, TextMetrics::PixelHeight(spec.size, dpi));
+QFont ToQFont(const FontSpec& font_spec, int dpi) {
+  return ToQFontPixels(font_spec, TextMetrics::PixelHeight(font_spec.size, dpi));
 }
 
 }  // namespace platform::qt

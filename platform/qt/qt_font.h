@@ -7,14 +7,14 @@
 
 namespace platform::qt {
 
-// A QFont for `spec` at `dpi` pixels per inch, sized in whole pixels as the
+// A QFont for `font_spec` at `dpi` pixels per inch, sized in whole pixels as the
 // platform's font creation rounds them, with the classic face names mapped to
 // their metric-compatible stand-ins.
-QFont ToQFont(const FontSpec& spec, int dpi);
+QFont ToQFont(const FontSpec& font_spec, int dpi);
 
 // The same with an explicit pixel height (a negative or zero height is
 // replaced by one pixel).
-QFont ToQFontPixels(const FontSpec& spec, int pixel_height);
+QFont ToQFontPixels(const FontSpec& font_spec, int pixel_height);
 
 // The vertical metrics of a font as the platform's text calls report them:
 // ascent and descent each rounded up to whole pixels, the height their sum.

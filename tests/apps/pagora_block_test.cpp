@@ -117,8 +117,8 @@ TEST_F(PagoraBlock, SettingsAwayFromTheDefaultsComeBackAsTheSameText) {
   EXPECT_EQ(pagora->Copies(), 3.0f);
   auto font = std::dynamic_pointer_cast<platform::FontObject>(pagora->TitlesFont());
   ASSERT_TRUE(font);
-  EXPECT_EQ(font->spec().name, u"Times New Roman");
-  EXPECT_TRUE(font->spec().italic);
+  EXPECT_EQ(font->font_spec().name, u"Times New Roman");
+  EXPECT_TRUE(font->font_spec().italic);
 }
 
 TEST_F(PagoraBlock, AllDefaultsStoreNoKeyAndLoadBackIdentically) {

@@ -153,7 +153,7 @@ class Writer {
       case VarType::Object: {
         const auto font = std::dynamic_pointer_cast<platform::FontObject>(v.object_ref());
         if (!font) return Fail(key + u" is an object that is not a font");
-        const platform::FontSpec& f = font->spec();
+        const platform::FontSpec& f = font->font_spec();
         Line(Indent(depth) + u"BeginProperty " + key);
         Value(u"Name", Variant(f.name), depth + 1);
         Value(u"Size", Variant(f.size), depth + 1);

@@ -231,8 +231,8 @@ TEST_F(PagoraTest, TitlesFontIsTheControlsOwnFontAndIsAssignedByReference) {
   auto own = std::dynamic_pointer_cast<platform::FontObject>(control->TitlesFont());
   ASSERT_TRUE(own);
   EXPECT_EQ(own, control->OwnFont());
-  EXPECT_EQ(own->spec().name, u"Arial");
-  EXPECT_FLOAT_EQ(own->spec().size, 9.75f);
+  EXPECT_EQ(own->font_spec().name, u"Arial");
+  EXPECT_FLOAT_EQ(own->font_spec().size, 9.75f);
   EXPECT_EQ(site.surface->Value(u"Font"), Variant(platform::ObjectRef(own)));
 
   auto font = platform::FontObject::Make({u"Times New Roman", 12});

@@ -203,7 +203,7 @@ TEST_F(PrintTextControlTest, SegmentHeightsFollowTheLineHeight) {
   for (int i = 1; i <= 150; ++i) body += u"Row " + platform::FormatNumber(i) + u"\r\n";
   body += u"end";
   text->set_text(body);
-  const platform::FontSpec font = text->font()->spec();
+  const platform::FontSpec font = text->font()->font_spec();
   const int32_t lh = platform::SystemTextMetrics().Extent(font, body, 96).height;
   ASSERT_GT(lh, 0);
 

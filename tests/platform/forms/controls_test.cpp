@@ -214,16 +214,16 @@ TEST(ControlsTest, ControlArraysAndFonts) {
   EXPECT_TRUE(second->value());
 
   // Each control has its own copy of the form's font.
-  EXPECT_EQ(alone->font()->spec(), form->font()->spec());
+  EXPECT_EQ(alone->font()->font_spec(), form->font()->font_spec());
   EXPECT_NE(alone->font(), form->font());
   ObjectRef font = *Read<ObjectRef>(*alone, MemberKey(u"Font"));
   ASSERT_TRUE(font->Let(u"Bold", Variant(true)).ok());
-  EXPECT_TRUE(alone->font()->spec().bold);
-  EXPECT_FALSE(first->font()->spec().bold);
+  EXPECT_TRUE(alone->font()->font_spec().bold);
+  EXPECT_FALSE(first->font()->font_spec().bold);
   // Assigning a font object copies its attributes.
   ASSERT_TRUE(first->Set(u"Font", FontObject::Make({.name = u"Arial", .size = 12})).ok());
-  EXPECT_EQ(first->font()->spec().name, u"Arial");
-  EXPECT_FLOAT_EQ(first->font()->spec().size, 12.0f);
+  EXPECT_EQ(first->font()->font_spec().name, u"Arial");
+  EXPECT_FLOAT_EQ(first->font()->font_spec().size, 12.0f);
 }
 
 TEST(ControlsTest, Pictures) {

@@ -206,10 +206,10 @@ TEST_F(FrmLoaderTest, BuildsTheFormFromEveryKindOfBlock) {
     EXPECT_EQ(f.form->bounds(),
               (Rect{60, 345, 4000 + Form::kFrameWidthTwips, 3000 + Form::kFrameHeightTwips}));
     EXPECT_EQ(f.form->scale_mode(), kScalePixels);
-    EXPECT_EQ(f.form->font()->spec().name, u"Arial");
-    EXPECT_FLOAT_EQ(f.form->font()->spec().size, 9.75f);
-    EXPECT_TRUE(f.form->font()->spec().bold);
-    EXPECT_TRUE(f.form->font()->spec().italic);
+    EXPECT_EQ(f.form->font()->font_spec().name, u"Arial");
+    EXPECT_FLOAT_EQ(f.form->font()->font_spec().size, 9.75f);
+    EXPECT_TRUE(f.form->font()->font_spec().bold);
+    EXPECT_TRUE(f.form->font()->font_spec().italic);
 
     // Nested frames: positions are twips whatever the scale mode.
     auto frame2 = Find(f, u"Frame2");
@@ -223,7 +223,7 @@ TEST_F(FrmLoaderTest, BuildsTheFormFromEveryKindOfBlock) {
     // Left out of the file: an empty caption and the form's font.
     EXPECT_EQ(Get<std::u16string>(label, u"Caption"), u"");
     EXPECT_EQ(Get<std::u16string>(frame2, u"Caption"), u"");
-    EXPECT_EQ(label->font()->spec().name, u"Arial");
+    EXPECT_EQ(label->font()->font_spec().name, u"Arial");
     EXPECT_NE(label->font().get(), f.form->font().get());
 
     // A control array, listed in file order, each with its own font.
@@ -235,8 +235,8 @@ TEST_F(FrmLoaderTest, BuildsTheFormFromEveryKindOfBlock) {
     ASSERT_EQ(choices.size(), 2u);
     EXPECT_EQ(choices[0]->index(), std::optional<int16_t>(1));
     EXPECT_EQ(Get<std::u16string>(choices[1], u"Caption"), u"Mail");
-    EXPECT_EQ(choices[1]->font()->spec().name, u"Courier New");
-    EXPECT_EQ(choices[0]->font()->spec().name, u"Arial");
+    EXPECT_EQ(choices[1]->font()->font_spec().name, u"Courier New");
+    EXPECT_EQ(choices[0]->font()->font_spec().name, u"Arial");
 
     // The text box: no text in the file is an empty text, window colours;
     // a property the host does not have is kept aside.
