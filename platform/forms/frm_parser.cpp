@@ -533,7 +533,8 @@ std::string GuessCodePage(std::string_view bytes) {
 
 Loaded<DecodedText> DecodeText(std::string_view bytes, const std::string& code_page) {
   iconv_t cd = iconv_open("UTF-16LE", code_page.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+  if (cd ==
+      reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr): iconv's failure value
     return LoadError{u"", 0, u"unknown code page " + Ascii(code_page)};
   }
   DecodedText out;

@@ -70,6 +70,9 @@ bool IgnoreError(const Result<T>& r) {
 
 // The first error ends the procedure: evaluates a Status or Result and returns
 // its error from the enclosing function (whose result type takes a HostError).
+// The macros' arguments are names and declarations, which cannot be put in
+// parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define HOST_TRY(expr)                                           \
   do {                                                           \
     auto host_try_status_ = (expr);                              \
@@ -85,3 +88,4 @@ bool IgnoreError(const Result<T>& r) {
   auto tmp = (expr);                                \
   if (!tmp.ok()) return tmp.error();                \
   lhs = std::move(*tmp)
+// NOLINTEND(bugprone-macro-parentheses)

@@ -93,8 +93,10 @@ TEST(InterinTest, ResizeCentresTheStopButtonInTheUpperThird) {
   Interin& w = Interin::Instance();
   w.Move(0, 0, 9000, 6000);
   // Positions are kept in whole screen pixels (15 twips).
-  EXPECT_NEAR(w.StoperLeft(), (9000 - w.StoperWidth()) / 2, 15);
-  EXPECT_NEAR(w.StoperTop(), 6000 / 3 - (w.StoperHeight() + 300), 15);
+  const int32_t left = (9000 - w.StoperWidth()) / 2;
+  const int32_t top = 6000 / 3 - (w.StoperHeight() + 300);
+  EXPECT_NEAR(w.StoperLeft(), left, 15);
+  EXPECT_NEAR(w.StoperTop(), top, 15);
   bool stopped = false;
   w.set_on_stop([&] { stopped = true; });
   w.ClickStoper();
