@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "platform/forms/form.h"
+#include "platform/forms/list_boxes.h"
 #include "platform/forms/picture_object.h"
 #include "platform/forms/text_layout.h"
 #include "platform/host/rounding.h"
@@ -799,6 +800,9 @@ std::shared_ptr<Control> CreateControl(std::u16string_view type_name) {
       {u"Label", []() -> std::shared_ptr<Control> { return std::make_shared<Label>(); }},
       {u"TextBox", []() -> std::shared_ptr<Control> { return std::make_shared<TextBox>(); }},
       {u"ComboBox", []() -> std::shared_ptr<Control> { return std::make_shared<ComboBox>(); }},
+      {u"ListBox", []() -> std::shared_ptr<Control> { return std::make_shared<ListBox>(); }},
+      {u"FileListBox",
+       []() -> std::shared_ptr<Control> { return std::make_shared<FileListBox>(); }},
       {u"MaskEdBox", []() -> std::shared_ptr<Control> { return std::make_shared<MaskEdBox>(); }},
       {u"CheckBox", []() -> std::shared_ptr<Control> { return std::make_shared<CheckBox>(); }},
       {u"OptionButton",
