@@ -167,6 +167,9 @@ class Builder {
                                  const std::u16string& owner, MemoryPropertyBag& bag);
   std::optional<LoadError> Position(const FrmBlock& block, std::u16string_view name, int32_t& out,
                                     bool& have);
+  // Left, Top, Width and Height of a block into `rect`, each where the block
+  // has it.
+  std::optional<LoadError> Place(const FrmBlock& block, Rect& rect);
   std::u16string Decode(const std::string& bytes);
 
   LoadError Fail(int32_t line, std::u16string message) const {
@@ -321,6 +324,20 @@ std::optional<LoadError> Builder::Position(const FrmBlock& block, std::u16string
   return std::nullopt;
 }
 
+std::optional<LoadError> Builder::Place(const FrmBlock& block, Rect& rect) {
+  const std::pair<std::u16string_view, int32_t Rect::*> places[] = {{u"Left", &Rect::left},
+                                                                    {u"Top", &Rect::top},
+                                                                    {u"Width", &Rect::width},
+                                                                    {u"Height", &Rect::height}};
+  for (const auto& [name, field] : places) {
+    int32_t v = 0;
+    bool have = false;
+    if (auto e = Position(block, name, v, have)) return e;
+    if (have) rect.*field = v;
+  }
+  return std::nullopt;
+}
+
 std::optional<LoadError> Builder::ApplyForm() {
   const FrmBlock& b = result_.document.form;
   auto form = EqualsNoCase(b.class_name, u"MDIForm") ? std::shared_ptr<Form>(MdiForm::Make(b.name))
@@ -333,16 +350,7 @@ std::optional<LoadError> Builder::ApplyForm() {
     }
   }
   Rect bounds = form->bounds();
-  const std::pair<std::u16string_view, int32_t Rect::*> places[] = {{u"Left", &Rect::left},
-                                                                    {u"Top", &Rect::top},
-                                                                    {u"Width", &Rect::width},
-                                                                    {u"Height", &Rect::height}};
-  for (const auto& [name, field] : places) {
-    int32_t v = 0;
-    bool have = false;
-    if (auto e = Position(b, name, v, have)) return e;
-    if (have) bounds.*field = v;
-  }
+  if (auto e = Place(b, bounds)) return e;
   // Forms of later versions keep the client area; the outer size adds the
   // window frame.
   const std::tuple<std::u16string_view, int32_t Rect::*, int32_t> client[] = {
@@ -405,16 +413,7 @@ std::optional<LoadError> Builder::AddComponent(const std::u16string& container_n
   }
   // The place; a size left out comes from the extent the container keeps
   // (in 0.01 mm).
-  const std::pair<std::u16string_view, int32_t Rect::*> places[] = {{u"Left", &Rect::left},
-                                                                    {u"Top", &Rect::top},
-                                                                    {u"Width", &Rect::width},
-                                                                    {u"Height", &Rect::height}};
-  for (const auto& [name, field] : places) {
-    int32_t v = 0;
-    bool have = false;
-    if (auto e = Position(block, name, v, have)) return e;
-    if (have) c.rect.*field = v;
-  }
+  if (auto e = Place(block, c.rect)) return e;
   const std::pair<std::u16string_view, int32_t Rect::*> extents[] = {{u"_ExtentX", &Rect::width},
                                                                      {u"_ExtentY", &Rect::height}};
   for (const auto& [name, field] : extents) {
@@ -466,16 +465,7 @@ std::optional<LoadError> Builder::AddControl(Container& container,
   const bool is_line = vb && type == u"Line";
   Rect rect;
   if (!is_line) {
-    const std::pair<std::u16string_view, int32_t Rect::*> places[] = {{u"Left", &Rect::left},
-                                                                      {u"Top", &Rect::top},
-                                                                      {u"Width", &Rect::width},
-                                                                      {u"Height", &Rect::height}};
-    for (const auto& [name, field] : places) {
-      int32_t v = 0;
-      bool have = false;
-      if (auto e = Position(block, name, v, have)) return e;
-      if (have) rect.*field = v;
-    }
+    if (auto e = Place(block, rect)) return e;
   }
   rect.left += dx;
   rect.top += dy;
