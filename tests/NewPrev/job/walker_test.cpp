@@ -5,6 +5,7 @@
 #include "job_fixture.h"
 #include "platform/device/picture.h"
 #include "platform/host/steps.h"
+#include "platform/testing/failing_host.h"
 
 namespace newprev::testing {
 namespace {
@@ -161,6 +162,52 @@ TEST_F(WalkerTest, HostFormIsRestoredAfterTheWalkWhateverEndsIt) {
   Walk();
   EXPECT_EQ(Names(), (std::vector<std::u16string>{u"A"}));
   EXPECT_EQ(form->scale_mode(), 3);
+  EXPECT_TRUE(*platform::Read<bool>(site->Extender(), platform::MemberKey(u"Visible")));
+  EXPECT_FALSE(Interin::Instance().IsLoaded());
+}
+
+TEST_F(WalkerTest, BrokenControlsAreSkippedAndTheRestPrints) {
+  form->Add<Label>(u"Before", {100, 100, 1000, 300});
+  auto broken = form->Add<Label>(u"Broken", {100, 400, 1000, 300});
+  auto flaky = form->Add<Label>(u"Flaky", {100, 700, 1000, 300});
+  form->Add<Label>(u"After", {100, 1000, 1000, 300});
+  auto dead = platform::testing::FailingHost::Wrap(broken);
+  dead->FailEvery(1, platform::kErrNoObject);
+  auto no_top = platform::testing::FailingHost::Wrap(flaky);
+  no_top->FailMember(u"Top", platform::kErrMemberNotFound);
+  ASSERT_TRUE(form->ReplaceInCollection(broken, dead));
+  ASSERT_TRUE(form->ReplaceInCollection(flaky, no_top));
+  form->SetScaleMode(3);
+  Walk();
+  EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Before", u"After"}));
+  EXPECT_EQ(form->scale_mode(), 3);
+}
+
+TEST_F(WalkerTest, FormThatRefusesTwipsEndsTheWalkUntouched) {
+  form->Add<Label>(u"Label1", {100, 100, 1000, 300});
+  // A host whose form cannot switch its scale mode: nothing is rendered and
+  // nothing is left changed.
+  auto stubborn = platform::testing::FailingHost::Wrap(form);
+  stubborn->FailMember(u"ScaleMode", platform::kErrInvalidValue, platform::testing::kFailLet);
+  pagora = Pagora::Make(nullptr);
+  // The control's parent form is the wrapped one.
+  struct WrappedSite : platform::ControlSite {
+    platform::ControlSite& inner;
+    platform::ObjectRef form;
+    WrappedSite(platform::ControlSite& i, platform::ObjectRef f) : inner(i), form(std::move(f)) {}
+    platform::ObjectRef ParentForm() override { return form; }
+    platform::ObjectRef Extender() override { return inner.Extender(); }
+    bool UserMode() const override { return true; }
+    void PropertyChanged(std::u16string_view p) override { inner.PropertyChanged(p); }
+    platform::ObjectRef Surface() override { return inner.Surface(); }
+    platform::ObjectRef AddConstituent(std::u16string_view t, std::u16string_view n) override {
+      return inner.AddConstituent(t, n);
+    }
+  } wrapped(*site, stubborn);
+  pagora->SetSite(&wrapped);
+  PrintJob walk(*pagora, Module());
+  PrintFormControls(walk);
+  EXPECT_TRUE(rendered.empty());
   EXPECT_TRUE(*platform::Read<bool>(site->Extender(), platform::MemberKey(u"Visible")));
   EXPECT_FALSE(Interin::Instance().IsLoaded());
 }
