@@ -7,9 +7,11 @@
 // fields, so that adding a value is adding one line.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "NewPrev/store/page_store.h"
+#include "platform/device/device_context.h"
 #include "platform/host/variant.h"
 
 namespace newprev {
@@ -37,12 +39,21 @@ struct PageGeometry {
   double PenScale = 7.4 / 2.4;   // pen widths -> printer pixels
 };
 
+// The solid brush of the last horizontal or vertical line printed, reused as
+// long as the following lines have the same colour. It lives from job to job.
+struct LineBrushCache {
+  std::optional<platform::Brush> LineBrush;  // empty before the first line
+  int32_t LineBrushColor = 0;
+  int32_t BrushesMade = 0;  // how many brushes were made (a new colour makes one)
+};
+
 // Values the replays read and write beside the page store.
 struct ReplayValues {
   int32_t FrameColor = 0;              // frame colour of the text item being drawn
   platform::ObjectRef RichTextSource;  // rich text box the rich-text slices format from
   int32_t RtfNextChar = 0;             // where the last rich-text formatting pass stopped
   std::u16string BlankLine;            // spaces, drawn clipped to paint opaque rectangles
+  LineBrushCache LineBrushes;          // the printer replay's line brush
 };
 
 // Settings of the last-assigned (or read, or loaded) Pagora that the preview

@@ -216,10 +216,7 @@ bool PrnStartDoc(PrinterDevice& printer) {
   return false;
 }
 
-LineBrushCache& PrinterLineBrush() {
-  static LineBrushCache cache;
-  return cache;
-}
+LineBrushCache& PrinterLineBrush() { return Module().Replay.LineBrushes; }
 
 void PrnLine(PrinterDevice& printer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t style,
              int32_t color, int32_t width) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "NewPrev/state.h"
 #include "platform/device/device_context.h"
 #include "platform/host/error.h"
 #include "platform/host/host_object.h"
@@ -31,13 +32,8 @@ void PrintStoredPages();
 // document is cancelled, the user is told, and the result is false.
 bool PrnStartDoc(platform::PrinterDevice& printer);
 
-// The solid brush of the last horizontal or vertical line printed, reused as
-// long as the following lines have the same colour. It lives from job to job.
-struct LineBrushCache {
-  std::optional<platform::Brush> LineBrush;  // empty before the first line
-  int32_t LineBrushColor = 0;
-  int32_t BrushesMade = 0;  // how many brushes were made (a new colour makes one)
-};
+// The module's cache of the last horizontal or vertical line's brush
+// (ReplayValues::LineBrushes).
 LineBrushCache& PrinterLineBrush();
 
 // A line from (x1, y1) to (x2, y2) in printer pixels. Horizontal and vertical
