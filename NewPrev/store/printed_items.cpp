@@ -115,7 +115,7 @@ Status PrnFillRect(platform::PrinterDevice& printer, PrintModule& module, const 
   HOST_ASSIGN_OR_RETURN(double twips_per_pixel_x, printer.TwipsPerPixelX());
   const double s = 7.4 / twips_per_pixel_x;
   module.Geometry.PenScale = s;
-  const Status drawn = DrawBox(*dc, module, box, s);
+  Status drawn = DrawBox(*dc, module, box, s);
   dc->SetBackMode(BackgroundMode::Opaque);
   return drawn;
 }

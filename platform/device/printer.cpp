@@ -17,7 +17,7 @@ Status PrinterDevice::Print(std::u16string_view text) {
   const Point at = dc->MoveTo(0, 0);
   dc->MoveTo(at.x, at.y);
   const BackgroundMode mode = dc->SetBackMode(BackgroundMode::Transparent);
-  const Status drawn = dc->TextOut(at.x, at.y, text);
+  Status drawn = dc->TextOut(at.x, at.y, text);
   dc->SetBackMode(mode);
   return drawn;
 }

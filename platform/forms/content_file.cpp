@@ -159,7 +159,7 @@ std::optional<LoadError> EntryReader::Formats(const std::string& path, const Jso
     }
     CellFormat format;
     for (const auto& [key, value] : f.items()) {
-      const std::string kp = at + "." + key;
+      const std::string kp = std::string(at).append(".").append(key);
       std::optional<LoadError> e;
       bool b = false;
       int32_t n = 0;
@@ -210,7 +210,7 @@ std::optional<LoadError> EntryReader::Columns(const std::string& path, const Jso
       column.caption = FromUtf8(v[i].get_ref<const std::string&>());
     } else if (v[i].is_object()) {
       for (const auto& [key, value] : v[i].items()) {
-        const std::string kp = at + "." + key;
+        const std::string kp = std::string(at).append(".").append(key);
         std::optional<LoadError> e;
         int32_t n = 0;
         if (key == "caption" || key == "text") {
@@ -259,7 +259,7 @@ std::optional<LoadError> EntryReader::Items(const std::string& path, const Json&
       }
     } else if (v[i].is_object()) {
       for (const auto& [key, value] : v[i].items()) {
-        const std::string kp = at + "." + key;
+        const std::string kp = std::string(at).append(".").append(key);
         std::optional<LoadError> e;
         bool b = false;
         int32_t n = 0;
@@ -311,7 +311,7 @@ std::optional<LoadError> EntryReader::Read(const std::string& key, const Json& e
   GridContent grid;
   bool has_grid = false;
   for (const auto& [k, v] : entry.items()) {
-    const std::string kp = path + "." + k;
+    const std::string kp = std::string(path).append(".").append(k);
     std::optional<LoadError> e;
     int32_t n = 0;
     if (k == "text") {

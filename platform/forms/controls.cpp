@@ -257,7 +257,6 @@ bool AcceptsChar(char16_t placeholder, char16_t c) {
     case u'a':
       return letter || digit || c == u' ';
     case u'&':
-      return c >= u' ';
     case u'C':
       return c >= u' ';
     default:
@@ -760,7 +759,7 @@ Result<GenericControl::StoreKey> GenericControl::KeyOf(MemberKey member, Args ar
   return StoreKey{member.id(), std::move(index)};
 }
 
-void GenericControl::Put(std::u16string_view name, Variant value, Args args) {
+void GenericControl::Put(std::u16string_view name, const Variant& value, Args args) {
   IgnoreError(LetMember(MemberKey(name), args, value));
 }
 

@@ -350,7 +350,7 @@ class GenericControl : public ControlClass<GenericControl> {
   explicit GenericControl(std::u16string type_name) : type_name_(std::move(type_name)) {}
   std::u16string TypeName() const override { return type_name_; }
   // Stores a free property as a let would.
-  void Put(std::u16string_view name, Variant value, Args args = {});
+  void Put(std::u16string_view name, const Variant& value, Args args = {});
   static const MemberTable<GenericControl>& Table();
 
  protected:

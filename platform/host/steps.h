@@ -75,7 +75,7 @@ bool IgnoreError(const Result<T>& r) {
 // NOLINTBEGIN(bugprone-macro-parentheses)
 #define HOST_TRY(expr)                                           \
   do {                                                           \
-    auto host_try_status_ = (expr);                              \
+    auto&& host_try_status_ = (expr);                            \
     if (!host_try_status_.ok()) return host_try_status_.error(); \
   } while (0)
 

@@ -235,7 +235,7 @@ Status TestPrinter::Print(std::u16string_view text) {
   RecordingDeviceContext* page = current_page();
   const Point at = page->CurrentPosition();
   const BackgroundMode mode = page->SetBackMode(BackgroundMode::Transparent);
-  const Status drawn = page->TextOut(at.x, at.y, text);
+  Status drawn = page->TextOut(at.x, at.y, text);
   page->SetBackMode(mode);
   return drawn;
 }

@@ -272,7 +272,9 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (s.number() == platform::kErrMemberNotFound) {
       return Fail(err, kExitUsage, "Pagora has no setting " + name);
     }
-    return Fail(err, kExitUsage, "--set " + name + "=" + value + ": " + U8(s.error().message));
+    std::string reason = "--set ";
+    reason.append(name).append("=").append(value).append(": ").append(U8(s.error().message));
+    return Fail(err, kExitUsage, reason);
   }
 
   switch (o.command) {

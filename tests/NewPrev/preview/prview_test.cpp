@@ -45,8 +45,9 @@ class PrviewTest : public ::testing::Test {
 
   Prview& Window() { return Prview::Instance(); }
 
-  void StartJob(int16_t pages, int16_t from_page = 1, std::u16string captions = kDefaultTexts,
-                std::u16string tips = kDefaultTexts) {
+  void StartJob(int16_t pages, int16_t from_page = 1,
+                const std::u16string& captions = kDefaultTexts,
+                const std::u16string& tips = kDefaultTexts) {
     Window().Finir();
     Module().Job.PreviewActive = true;
     Module().Job.FirstPageNumber = from_page;

@@ -23,6 +23,9 @@
 namespace newprev {
 namespace {
 
+// Integer halving, truncating toward zero.
+int32_t HalfOf(int32_t n) { return n / 2; }
+
 using platform::testing::RecordingDeviceContext;
 using platform::testing::TestPrinter;
 
@@ -181,7 +184,8 @@ TEST_F(ReplayTest, CaptionAlignmentPlacesTheOneLineCaption) {
       {1,
        static_cast<int32_t>(std::nearbyint(std::nearbyint(1000 + 2000 - 1 - cx - 11 * s) + 4 * s)),
        -1},
-      {2, static_cast<int32_t>(std::nearbyint(1000 + (2000 - cx) / 2 + 4 * s)), -1},
+      // The free width is halved as a whole number, as the recipe does.
+      {2, static_cast<int32_t>(std::nearbyint(1000 + HalfOf(2000 - cx) + 4 * s)), -1},
       {9, 12, -6},
   };
   for (const Case& c : cases) {

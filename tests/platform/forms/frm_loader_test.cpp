@@ -43,7 +43,7 @@ class FrmLoaderTest : public ::testing::Test {
     fs::create_directories((dir_ / name).parent_path());
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
-  Loaded<LoadedForm> Load(const std::string& text, FormLoadOptions options = {}) {
+  Loaded<LoadedForm> Load(const std::string& text, const FormLoadOptions& options = {}) {
     Write("Form1.frm", text);
     return LoadFormFile(FromUtf8((dir_ / "Form1.frm").string()), options);
   }

@@ -43,7 +43,7 @@ struct ListFixture : ::testing::Test {
     const Variant a[1] = {At(i)};
     return list->Get(member, a);
   }
-  Status Let(std::u16string_view member, int32_t i, Variant v) {
+  Status Let(std::u16string_view member, int32_t i, const Variant& v) {
     const Variant a[1] = {At(i)};
     return list->Let(member, a, v);
   }

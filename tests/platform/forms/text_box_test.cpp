@@ -46,6 +46,7 @@ TEST_P(TextBoxLinesTest, LineStartsAsTheEditControlBreaksThem) {
   ASSERT_EQ(box->ClientWidthPx(), Px(c.font, c.fits));
 
   std::vector<int32_t> starts;
+  starts.reserve(static_cast<size_t>(box->LineCount()));
   for (int32_t i = 0; i < box->LineCount(); ++i) starts.push_back(box->LineStart(i));
   EXPECT_EQ(starts, c.starts) << c.what;
   EXPECT_EQ(box->LineStart(box->LineCount()), -1);

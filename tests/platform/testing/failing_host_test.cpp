@@ -46,6 +46,7 @@ TEST(FailingHostTest, FailsEveryNthAccess) {
   Wrapped w;
   w.wrapper->FailEvery(3, kErrPrinter);
   std::vector<int32_t> numbers;
+  numbers.reserve(7);
   for (int i = 0; i < 7; ++i) numbers.push_back(w.wrapper->Get(u"Width").number());
   EXPECT_EQ(numbers, (std::vector<int32_t>{0, 0, kErrPrinter, 0, 0, kErrPrinter, 0}));
   EXPECT_EQ(w.wrapper->access_count(), 7);

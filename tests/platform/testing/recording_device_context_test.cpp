@@ -27,6 +27,8 @@ TEST(RecordingDeviceContextTest, LogsCallsInTheDocumentedFormat) {
                             "FrameRect(0, 0, 5, 5) brush=solid #FF0000",
                             "SelectPen(dot 1 #00FF00)",
                             "SelectBrush(hatch cross #0000FF)",
+                            // One line, split to fit the page:
+                            // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
                             "RoundRect(1, 2, 30, 40, 8, 8) pen=dot 1 #00FF00 brush=hatch cross "
                             "#0000FF",
                             "TextOut(3, -1, \"Say \\\"hi\\\"\") opaque clipped clip=(0, 0, 10, 10) "
