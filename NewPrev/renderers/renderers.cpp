@@ -1,5 +1,6 @@
 #include "NewPrev/renderers/renderers.h"
 
+#include "NewPrev/renderers/print_check_option.h"
 #include "NewPrev/renderers/print_text_control.h"
 
 namespace newprev {
@@ -8,6 +9,7 @@ void RegisterRenderers(RendererSet& set) {
   // Each renderer file adds its slot here as it arrives.
   (void)set;
   set.PrintTextControl = &PrintTextControl;
+  set.PrintCheckOption = &PrintCheckOption;
 }
 
 }  // namespace newprev

@@ -1,0 +1,203 @@
+#include "NewPrev/renderers/print_check_option.h"
+
+#include <cstdint>
+#include <string>
+
+#include "NewPrev/control/pagora.h"
+#include "NewPrev/job/print_job.h"
+#include "NewPrev/renderers/check_glyphs.h"
+#include "NewPrev/state.h"
+#include "NewPrev/store/page_store.h"
+#include "NewPrev/store/print_errors.h"
+#include "platform/device/device_context.h"
+#include "platform/device/printer.h"
+#include "platform/host/rounding.h"
+#include "platform/host/steps.h"
+
+namespace newprev {
+
+namespace {
+
+using platform::HostError;
+using platform::MemberKey;
+using platform::ObjectRef;
+using platform::Read;
+using platform::Status;
+
+const MemberKey kAlignment(u"Alignment");
+const MemberKey kBackColor(u"BackColor");
+const MemberKey kBold(u"Bold");
+const MemberKey kCaption(u"Caption");
+const MemberKey kFont(u"Font");
+const MemberKey kForeColor(u"ForeColor");
+const MemberKey kHeight(u"Height");
+const MemberKey kItalic(u"Italic");
+const MemberKey kName(u"Name");
+const MemberKey kPicture(u"Picture");
+const MemberKey kRightToLeft(u"RightToLeft");
+const MemberKey kSize(u"Size");
+const MemberKey kStrikethrough(u"Strikethrough");
+const MemberKey kTag(u"Tag");
+const MemberKey kUnderline(u"Underline");
+const MemberKey kValue(u"Value");
+const MemberKey kWidth(u"Width");
+
+// The page must hold this many layout pixels below the control's top.
+constexpr int32_t kRoomBelowTop = 34;
+// The caption starts this many layout pixels right of the glyph.
+constexpr double kCaptionGap = 14;
+// The caption box is this many layout pixels higher than the control.
+constexpr double kExtraHeight = 4;
+constexpr int32_t kWhite = 0xFFFFFF;
+
+// Nearest whole number, halves to even.
+int32_t Nearest(double x) { return platform::RoundToInt32(x); }
+
+int32_t ResolveColor(int32_t color) {
+  if (color < 0) return static_cast<int32_t>(platform::SysColor(SysColorIndex(color)));
+  return color;
+}
+
+// The caption's font as the control's Font answers it.
+struct CaptionFont {
+  std::u16string name;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikethrough = false;
+  double size = 0;
+};
+
+platform::Result<CaptionFont> ReadCaptionFont(const ObjectRef& control) {
+  CaptionFont f;
+  HOST_ASSIGN_OR_RETURN(ObjectRef font, Read<ObjectRef>(control, kFont));
+  HOST_ASSIGN_OR_RETURN(f.name, Read<std::u16string>(font, kName));
+  HOST_ASSIGN_OR_RETURN(f.bold, Read<bool>(font, kBold));
+  HOST_ASSIGN_OR_RETURN(f.italic, Read<bool>(font, kItalic));
+  HOST_ASSIGN_OR_RETURN(f.underline, Read<bool>(font, kUnderline));
+  HOST_ASSIGN_OR_RETURN(f.strikethrough, Read<bool>(font, kStrikethrough));
+  HOST_ASSIGN_OR_RETURN(float size, Read<float>(font, kSize));
+  f.size = size;
+  return f;
+}
+
+// The first error ends the rendering; the caller reports it.
+Status Render(PrintJob& job) {
+  PrintModule& module = job.module();
+  PageStore& store = job.store();
+  const ControlEntry& entry = job.Entry();
+  const ObjectRef& control = entry.Control;
+  const double tpp = module.Geometry.TwipsPerPixel;
+  const double zoom = job.ZoomFactor;
+
+  module.Replay.FrameColor = 0;
+
+  platform::PrinterDevice* printer = platform::CurrentPrinters().Current();
+  if (printer == nullptr) return HostError::Of(platform::kErrPrinter);
+  HOST_ASSIGN_OR_RETURN(double printer_twips_y, printer->TwipsPerPixelY());
+  const double t = printer_twips_y / 7.2;
+  HOST_ASSIGN_OR_RETURN(double height, Read<double>(control, kHeight));
+  const int32_t h = Nearest(height / tpp * zoom + kExtraHeight);
+
+  job.CurrentY = Nearest(entry.TopGap / tpp * zoom + job.CurrentY);
+
+  HOST_ASSIGN_OR_RETURN(std::u16string tag, Read<std::u16string>(control, kTag));
+  if (job.CurrentY + kRoomBelowTop + job.FootMarginPx > module.Geometry.PagePixelHeight ||
+      (job.CurrentIndex > 0 && tag == u"newpage")) {
+    job.NewPage();
+    if (job.StopRequested) return Status::Ok();
+  }
+
+  HOST_ASSIGN_OR_RETURN(int16_t alignment, Read<int16_t>(control, kAlignment));
+  HOST_ASSIGN_OR_RETURN(bool right_to_left, Read<bool>(job.HostForm, kRightToLeft));
+  const int16_t caption_align = right_to_left ? 1 : 0;
+  const int32_t box_off =
+      alignment == 1 ? Nearest(entry.RightEdge / tpp * zoom - 20 * t) : int32_t{0};
+  const double x0 = entry.AbsLeft / tpp + job.LeftMarginPx + box_off;
+
+  int32_t fore_color = 0;
+  if (job.ColorOutput == 2) {
+    HOST_ASSIGN_OR_RETURN(int32_t fore, Read<int32_t>(control, kForeColor));
+    fore_color = ResolveColor(fore);
+    // Read like the text colour (a failure ends the rendering), but the
+    // caption box stays white.
+    HOST_TRY(Read<int32_t>(control, kBackColor));
+  }
+
+  job.Yield();
+  if (job.JobAborted()) return Status::Ok();
+
+  HOST_ASSIGN_OR_RETURN(CaptionFont font, ReadCaptionFont(job.CurrentControl));
+  HOST_ASSIGN_OR_RETURN(int16_t font_name, store.AddFontName(font.name));
+  HOST_ASSIGN_OR_RETURN(std::u16string caption, Read<std::u16string>(control, kCaption));
+  HOST_ASSIGN_OR_RETURN(double width, Read<double>(control, kWidth));
+
+  TextItem& text = store.AppendText();
+  text.FontName = font_name;
+  text.Bold = font.bold;
+  text.Italic = font.italic;
+  text.Underline = font.underline;
+  text.Strikethrough = font.strikethrough;
+  text.FontSize = font.size * zoom;
+  text.Charset = 0;
+  text.Weight = 0;
+  text.ForeColor = fore_color;
+  text.BackColor = kWhite;
+  text.FrameColor = module.Replay.FrameColor;
+  text.Frame = 0;
+  text.WordWrap = true;
+  text.Transparent = false;
+  text.HeightTag = 0;
+  text.Caption = caption;
+  text.CaptionAlign = caption_align;
+  text.Left = Nearest((x0 * zoom + kCaptionGap) * tpp);
+  text.Top = Nearest(job.CurrentY * tpp);
+  text.Width = Nearest(width / tpp * zoom * 0.75 * tpp);
+  text.Height = Nearest(h * tpp);
+
+  if (caption.empty()) return Status::Ok();
+
+  Pagora& pagora = job.control();
+  Glyph glyph = Glyph::Optino;
+  if (control->Implements(platform::ControlKind::CheckBox)) {
+    HOST_ASSIGN_OR_RETURN(int16_t value, Read<int16_t>(control, kValue));
+    glyph = value != 0 ? Glyph::Check : Glyph::Unchek;
+  } else {
+    HOST_ASSIGN_OR_RETURN(bool value, Read<bool>(control, kValue));
+    glyph = value ? Glyph::Optyes : Glyph::Optino;
+  }
+  const ObjectRef* image = nullptr;
+  switch (glyph) {
+    case Glyph::Check:
+      image = &pagora.Check();
+      break;
+    case Glyph::Unchek:
+      image = &pagora.Unchek();
+      break;
+    case Glyph::Optyes:
+      image = &pagora.Optyes();
+      break;
+    case Glyph::Optino:
+      image = &pagora.Optino();
+      break;
+  }
+  EnsureGlyphPicture(*image, glyph);
+  HOST_ASSIGN_OR_RETURN(ObjectRef picture, Read<ObjectRef>(*image, kPicture));
+  HOST_ASSIGN_OR_RETURN(int16_t picture_index, store.AddPictureObject(picture));
+
+  PictureItem& item = store.AppendPicture();
+  item.Picture = picture_index;
+  item.Scale = 1.0;
+  item.Left = static_cast<float>(x0 * zoom);
+  item.Top = static_cast<float>(job.CurrentY);
+  return Status::Ok();
+}
+
+}  // namespace
+
+void PrintCheckOption(PrintJob& job) {
+  if (!job.CurrentControl) return;
+  if (Status s = Render(job); !s.ok()) ReportPrintError(job.module(), s.number());
+}
+
+}  // namespace newprev
