@@ -1,6 +1,8 @@
 #include "NewPrev/renderers/renderers.h"
 
 #include "NewPrev/renderers/print_check_option.h"
+#include "NewPrev/renderers/print_line.h"
+#include "NewPrev/renderers/print_shape.h"
 #include "NewPrev/renderers/print_text_control.h"
 
 namespace newprev {
@@ -10,6 +12,8 @@ void RegisterRenderers(RendererSet& set) {
   (void)set;
   set.PrintTextControl = &PrintTextControl;
   set.PrintCheckOption = &PrintCheckOption;
+  set.PrintLine = &PrintLine;
+  set.PrintShape = &PrintShape;
 }
 
 }  // namespace newprev
