@@ -1,7 +1,9 @@
 #include "NewPrev/renderers/renderers.h"
 
 #include "NewPrev/renderers/print_check_option.h"
+#include "NewPrev/renderers/print_file_list.h"
 #include "NewPrev/renderers/print_line.h"
+#include "NewPrev/renderers/print_list_box.h"
 #include "NewPrev/renderers/print_shape.h"
 #include "NewPrev/renderers/print_text_control.h"
 
@@ -14,6 +16,8 @@ void RegisterRenderers(RendererSet& set) {
   set.PrintCheckOption = &PrintCheckOption;
   set.PrintLine = &PrintLine;
   set.PrintShape = &PrintShape;
+  set.PrintListBox = &PrintListBox;
+  set.PrintFileList = &PrintFileList;
 }
 
 }  // namespace newprev
