@@ -5,6 +5,7 @@
 #include "NewPrev/store/print_errors.h"
 #include "platform/host/font.h"
 #include "platform/host/rounding.h"
+#include "platform/host/steps.h"
 #include "platform/host/text.h"
 #include "platform/ui/ui.h"
 
@@ -20,6 +21,26 @@ constexpr int64_t kMemoryFloor = 2000;
 PrintJob::PrintJob(Pagora& control, PrintModule& module) : control_(control), module_(module) {}
 
 void PrintJob::Yield() { platform::CurrentUi().Yield(); }
+
+void PrintJob::AdvanceToControl() {
+  CurrentY = platform::RoundToInt32(Entry().TopGap / module_.Geometry.TwipsPerPixel * ZoomFactor +
+                                    CurrentY);
+}
+
+platform::Result<double> PrintJob::FaceLineHeight() {
+  static const platform::MemberKey kScaleMode(u"ScaleMode"), kTextHeight(u"TextHeight");
+  constexpr int16_t kScalePixels = 3;
+  platform::ControlSite* site = control_.site();
+  const platform::ObjectRef surface = site != nullptr ? site->Surface() : nullptr;
+  if (!surface) return platform::HostError::Of(platform::kErrNoObject);
+  int16_t scale_mode = 0;
+  const bool switched = platform::TryGet(scale_mode, surface, kScaleMode) &&
+                        scale_mode != kScalePixels &&
+                        surface->Let(kScaleMode, platform::Variant(kScalePixels)).ok();
+  auto height = platform::As<double>(surface->Call(kTextHeight, platform::Index(u"A")));
+  if (switched) platform::IgnoreError(surface->Let(kScaleMode, platform::Variant(scale_mode)));
+  return height;
+}
 
 void PrintJob::SetProgress(int32_t page_number) {
   Interin::Instance().SetStoperCaption(control_.ClickToStop() + u"\n\n" + control_.PagesDef() +

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "NewPrev/state.h"
+#include "platform/host/error.h"
 #include "platform/host/host_object.h"
 
 namespace newprev {
@@ -54,6 +55,13 @@ class PrintJob {
 
   // Yields to pending window messages (where the stop button is delivered).
   void Yield();
+
+  // Moves the pen from the previous control's top to the current one's:
+  // CurrentY += TopGap / TwipsPerPixel x ZoomFactor, rounded.
+  void AdvanceToControl();
+  // TextHeight("A") of the print control's own surface in pixels, the unit of
+  // the pen (the surface is switched to pixels for the measure and back).
+  platform::Result<double> FaceLineHeight();
 
   // Job values.
   platform::ObjectRef CurrentControl;

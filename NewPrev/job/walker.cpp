@@ -403,8 +403,7 @@ void RenderRichText(PrintJob& job, Renderer renderer) {
     back = *r;
     auto value = back.ToLong();
     if (value.ok() && *value < 0) {
-      const auto resolved = static_cast<int32_t>(platform::SysColor(SysColorIndex(*value)));
-      swapped = box->Let(kBackColor, platform::Variant(resolved)).ok();
+      swapped = box->Let(kBackColor, platform::Variant(ResolveSysColor(*value))).ok();
     }
   }
   renderer(job);

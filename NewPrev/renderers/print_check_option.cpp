@@ -53,11 +53,6 @@ constexpr int32_t kWhite = 0xFFFFFF;
 // Nearest whole number, halves to even.
 int32_t Nearest(double x) { return platform::RoundToInt32(x); }
 
-int32_t ResolveColor(int32_t color) {
-  if (color < 0) return static_cast<int32_t>(platform::SysColor(SysColorIndex(color)));
-  return color;
-}
-
 // The caption's font as the control's Font answers it.
 struct CaptionFont {
   std::u16string name;
@@ -99,7 +94,7 @@ Status Render(PrintJob& job) {
   HOST_ASSIGN_OR_RETURN(double height, Read<double>(control, kHeight));
   const int32_t h = Nearest(height / tpp * zoom + kExtraHeight);
 
-  job.CurrentY = Nearest(entry.TopGap / tpp * zoom + job.CurrentY);
+  job.AdvanceToControl();
 
   HOST_ASSIGN_OR_RETURN(std::u16string tag, Read<std::u16string>(control, kTag));
   if (job.CurrentY + kRoomBelowTop + job.FootMarginPx > module.Geometry.PagePixelHeight ||
@@ -118,7 +113,7 @@ Status Render(PrintJob& job) {
   int32_t fore_color = 0;
   if (job.ColorOutput == 2) {
     HOST_ASSIGN_OR_RETURN(int32_t fore, Read<int32_t>(control, kForeColor));
-    fore_color = ResolveColor(fore);
+    fore_color = ResolveSysColor(fore);
     // Read like the text colour (a failure ends the rendering), but the
     // caption box stays white.
     HOST_TRY(Read<int32_t>(control, kBackColor));

@@ -29,23 +29,15 @@ const MemberKey kFont(u"Font");
 const MemberKey kForeColor(u"ForeColor");
 const MemberKey kList(u"List");
 const MemberKey kListCount(u"ListCount");
-const MemberKey kScaleMode(u"ScaleMode");
 const MemberKey kTag(u"Tag");
-const MemberKey kTextHeight(u"TextHeight");
 const MemberKey kVisible(u"Visible");
 const MemberKey kWidth(u"Width");
 const MemberKey kZOrder(u"ZOrder");
 
-constexpr int16_t kScalePixels = 3;
 constexpr int32_t kWhite = 0xFFFFFF;
 
 // Nearest whole number, halves to even.
 int32_t Nearest(double x) { return platform::RoundToInt32(x); }
-
-int32_t ResolveColor(int32_t color) {
-  if (color < 0) return static_cast<int32_t>(platform::SysColor(SysColorIndex(color)));
-  return color;
-}
 
 class FileListRenderer {
  public:
@@ -62,7 +54,7 @@ class FileListRenderer {
   void Run() {
     const ControlEntry& entry = job_.Entry();
     const int32_t page_height = module_.Geometry.PagePixelHeight;
-    job_.CurrentY = Nearest(entry.TopGap / tpp_ * zoom_ + job_.CurrentY);
+    job_.AdvanceToControl();
 
     // Two lines of the print control's own font must fit above the foot.
     std::u16string tag;
@@ -93,7 +85,7 @@ class FileListRenderer {
     // A monochrome job prints black names on white, as every other control.
     const bool colour = job_.ColorOutput == 2;
     int32_t fore = 0;
-    if (colour && TryGet(fore, control_, kForeColor)) fore = ResolveColor(fore);
+    if (colour && TryGet(fore, control_, kForeColor)) fore = ResolveSysColor(fore);
     int32_t back = kWhite;
 
     int32_t list_count = 0;
@@ -102,7 +94,7 @@ class FileListRenderer {
       job_.Yield();
       if (job_.JobAborted()) break;
       module_.Replay.FrameColor = 0;
-      if (colour && TryGet(back, control_, kBackColor)) back = ResolveColor(back);
+      if (colour && TryGet(back, control_, kBackColor)) back = ResolveSysColor(back);
 
       std::optional<int16_t> font_name;
       if (auto r = job_.store().AddFontName(item_font.name); r.ok()) font_name = *r;
@@ -156,16 +148,7 @@ class FileListRenderer {
   // TextHeight("A") of the print control's surface in its current font, in
   // pixels like the pen: the surface is switched to pixels for the measure
   // and back.
-  double LetterHeight() {
-    double height = 0;
-    if (!surface_) return height;
-    int16_t scale_mode = 0;
-    const bool switched = TryGet(scale_mode, surface_, kScaleMode) && scale_mode != kScalePixels &&
-                          surface_->Let(kScaleMode, platform::Variant(kScalePixels)).ok();
-    TryAssign(height, surface_->Call(kTextHeight, platform::Index(u"A")));
-    if (switched) platform::IgnoreError(surface_->Let(kScaleMode, platform::Variant(scale_mode)));
-    return height;
-  }
+  double LetterHeight() { return job_.FaceLineHeight().value_or(0); }
 
   PrintJob& job_;
   PrintModule& module_;

@@ -25,38 +25,14 @@ using platform::TryGet;
 const MemberKey kBorderColor(u"BorderColor");
 const MemberKey kBorderStyle(u"BorderStyle");
 const MemberKey kBorderWidth(u"BorderWidth");
-const MemberKey kScaleMode(u"ScaleMode");
 const MemberKey kTag(u"Tag");
-const MemberKey kTextHeight(u"TextHeight");
 const MemberKey kX1(u"X1");
 const MemberKey kX2(u"X2");
 const MemberKey kY1(u"Y1");
 const MemberKey kY2(u"Y2");
 
-constexpr int16_t kScalePixels = 3;
-
 // Nearest whole number, halves to even.
 int32_t Nearest(double x) { return platform::RoundToInt32(x); }
-
-int32_t ResolveColor(int32_t color) {
-  if (color < 0) return static_cast<int32_t>(platform::SysColor(SysColorIndex(color)));
-  return color;
-}
-
-// TextHeight("A") of the print control's own surface, in pixels like the
-// pen: the surface is switched to pixels for the measure and back. Returns
-// whether it measured.
-bool FaceLineHeight(PrintJob& job, double& height) {
-  platform::ControlSite* site = job.control().site();
-  ObjectRef surface = site != nullptr ? site->Surface() : nullptr;
-  if (!surface) return false;
-  int16_t scale_mode = 0;
-  const bool switched = TryGet(scale_mode, surface, kScaleMode) && scale_mode != kScalePixels &&
-                        surface->Let(kScaleMode, platform::Variant(kScalePixels)).ok();
-  const bool measured = TryAssign(height, surface->Call(kTextHeight, platform::Index(u"A")));
-  if (switched) platform::IgnoreError(surface->Let(kScaleMode, platform::Variant(scale_mode)));
-  return measured;
-}
 
 }  // namespace
 
@@ -69,9 +45,9 @@ void PrintLine(PrintJob& job) {
   const double zoom = job.ZoomFactor;
 
   int32_t color = 0;
-  if (TryGet(color, control, kBorderColor)) color = ResolveColor(color);
+  if (TryGet(color, control, kBorderColor)) color = ResolveSysColor(color);
 
-  job.CurrentY = Nearest(entry.TopGap / tpp * zoom + job.CurrentY);
+  job.AdvanceToControl();
 
   // A line breaks only when its top lies more than 6 pixels into the foot
   // margin, or when it asks for a new page; its own height is not tested.
@@ -82,9 +58,10 @@ void PrintLine(PrintJob& job) {
       (job.CurrentIndex > 0 && tag == u"newpage")) {
     job.NewPage();
     // Clear of the new page's top title line by one line of text.
-    double line_height = 0;
-    if (job.CurrentY < job.TopMarginPx + 30 && FaceLineHeight(job, line_height)) {
-      job.CurrentY = Nearest(job.TopMarginPx + line_height);
+    if (job.CurrentY < job.TopMarginPx + 30) {
+      if (auto line_height = job.FaceLineHeight(); line_height.ok()) {
+        job.CurrentY = Nearest(job.TopMarginPx + *line_height);
+      }
     }
     if (job.StopRequested) return;
   }

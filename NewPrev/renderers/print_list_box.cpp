@@ -55,7 +55,7 @@ class ListBoxRenderer {
   void Run() {
     const ControlEntry& entry = job_.Entry();
     // The list stands where its gap puts it, without a page test.
-    job_.CurrentY = Nearest(entry.TopGap / tpp_ * zoom_ + job_.CurrentY);
+    job_.AdvanceToControl();
     const int32_t list_top = job_.CurrentY;
 
     ReadFont();

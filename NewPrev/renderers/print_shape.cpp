@@ -33,35 +33,13 @@ const MemberKey kBorderWidth(u"BorderWidth");
 const MemberKey kFillColor(u"FillColor");
 const MemberKey kFillStyle(u"FillStyle");
 const MemberKey kHeight(u"Height");
-const MemberKey kScaleMode(u"ScaleMode");
 const MemberKey kShape(u"Shape");
 const MemberKey kTag(u"Tag");
-const MemberKey kTextHeight(u"TextHeight");
 
-constexpr int16_t kScalePixels = 3;
 constexpr int32_t kWhite = 0xFFFFFF;
 
 // Nearest whole number, halves to even.
 int32_t Nearest(double x) { return platform::RoundToInt32(x); }
-
-int32_t ResolveColor(int32_t color) {
-  if (color < 0) return static_cast<int32_t>(platform::SysColor(SysColorIndex(color)));
-  return color;
-}
-
-// TextHeight("A") of the print control's own surface, in pixels like the
-// pen: the surface is switched to pixels for the measure and back.
-platform::Result<double> FaceLineHeight(PrintJob& job) {
-  platform::ControlSite* site = job.control().site();
-  ObjectRef surface = site != nullptr ? site->Surface() : nullptr;
-  if (!surface) return HostError::Of(platform::kErrNoObject);
-  int16_t scale_mode = 0;
-  const bool switched = TryGet(scale_mode, surface, kScaleMode) && scale_mode != kScalePixels &&
-                        surface->Let(kScaleMode, platform::Variant(kScalePixels)).ok();
-  auto height = As<double>(surface->Call(kTextHeight, platform::Index(u"A")));
-  if (switched) platform::IgnoreError(surface->Let(kScaleMode, platform::Variant(scale_mode)));
-  return height;
-}
 
 // The renderer's steps; the first host error is returned and ends them. A
 // record already appended keeps the fields written before the error.
@@ -70,13 +48,13 @@ Status RenderShape(PrintJob& job) {
   const ObjectRef& control = entry.Control;
   const double tpp = job.module().Geometry.TwipsPerPixel;
   const double zoom = job.ZoomFactor;
-  auto advance = [&] { job.CurrentY = Nearest(entry.TopGap / tpp * zoom + job.CurrentY); };
+  auto advance = [&] { job.AdvanceToControl(); };
 
   advance();
 
   // A shape breaks when one line of text no longer fits below its top; its
   // own height is not tested. On the new page the gap is applied again.
-  HOST_ASSIGN_OR_RETURN(const double line_height, FaceLineHeight(job));
+  HOST_ASSIGN_OR_RETURN(const double line_height, job.FaceLineHeight());
   HOST_ASSIGN_OR_RETURN(const std::u16string tag, Read<std::u16string>(control, kTag));
   if (line_height + job.CurrentY + job.FootMarginPx > job.module().Geometry.PagePixelHeight ||
       (job.CurrentIndex > 0 && tag == u"newpage")) {
@@ -93,12 +71,12 @@ Status RenderShape(PrintJob& job) {
   // Monochrome output whitens the background only; border and fill keep
   // their colours.
   HOST_ASSIGN_OR_RETURN(int32_t back, Read<int32_t>(control, kBackColor));
-  back = ResolveColor(back);
+  back = ResolveSysColor(back);
   if (job.ColorOutput != 2) back = kWhite;
   HOST_ASSIGN_OR_RETURN(int32_t border, Read<int32_t>(control, kBorderColor));
-  border = ResolveColor(border);
+  border = ResolveSysColor(border);
   HOST_ASSIGN_OR_RETURN(int32_t fill, Read<int32_t>(control, kFillColor));
-  fill = ResolveColor(fill);
+  fill = ResolveSysColor(fill);
 
   // The margin is zoomed with the position, as for text boxes. Nothing is
   // rounded.

@@ -38,17 +38,14 @@ const MemberKey kHeight(u"Height");
 const MemberKey kHwnd(u"hWnd");
 const MemberKey kMultiLine(u"MultiLine");
 const MemberKey kRightToLeft(u"RightToLeft");
-const MemberKey kScaleMode(u"ScaleMode");
 const MemberKey kSendMessage(u"SendMessage");
 const MemberKey kTag(u"Tag");
 const MemberKey kText(u"Text");
-const MemberKey kTextHeight(u"TextHeight");
 const MemberKey kWidth(u"Width");
 
 // Edit-control messages: the number of lines, the first character of a line.
 constexpr int32_t kEmGetLineCount = 186;
 constexpr int32_t kEmLineIndex = 187;
-constexpr int16_t kScalePixels = 3;
 // Text is measured as on the screen.
 constexpr int kMeasureDpi = 96;
 // Items of this renderer carry this height tag (the preview's height rule).
@@ -58,11 +55,6 @@ constexpr int16_t kTextControlHeightTag = 100;
 int32_t Nearest(double x) { return platform::RoundToInt32(x); }
 
 int32_t FloorDiv(double a, int32_t b) { return static_cast<int32_t>(std::floor(a / b)); }
-
-int32_t ResolveColor(int32_t color) {
-  if (color < 0) return static_cast<int32_t>(platform::SysColor(SysColorIndex(color)));
-  return color;
-}
 
 class TextControlRenderer {
  public:
@@ -75,7 +67,6 @@ class TextControlRenderer {
         zoom_(job.ZoomFactor) {}
 
   void Run() {
-    const ControlEntry& entry = job_.Entry();
     const int32_t page_height = module_.Geometry.PagePixelHeight;
 
     double height = 0;
@@ -99,7 +90,7 @@ class TextControlRenderer {
       align_ = right_to_left ? 1 : 0;
     }
 
-    job_.CurrentY = Nearest(entry.TopGap / tpp_ * zoom_ + job_.CurrentY);
+    job_.AdvanceToControl();
 
     std::u16string tag;
     TryGet(tag, control_, kTag);
@@ -110,14 +101,14 @@ class TextControlRenderer {
     }
 
     // Clear of the page's top title line: one line of the control's own face.
-    const double clearance = FaceLineHeight();
+    const double clearance = job_.FaceLineHeight().value_or(0);
     if (job_.TopMarginPx + clearance > job_.CurrentY) {
       job_.CurrentY = Nearest(job_.TopMarginPx + clearance);
     }
 
     if (job_.ColorOutput == 2) {
-      if (TryGet(back_color_, control_, kBackColor)) back_color_ = ResolveColor(back_color_);
-      if (TryGet(fore_color_, control_, kForeColor)) fore_color_ = ResolveColor(fore_color_);
+      if (TryGet(back_color_, control_, kBackColor)) back_color_ = ResolveSysColor(back_color_);
+      if (TryGet(fore_color_, control_, kForeColor)) fore_color_ = ResolveSysColor(fore_color_);
     }
 
     ReadFont();
@@ -162,21 +153,6 @@ class TextControlRenderer {
   }
 
  private:
-  // TextHeight("A") of the print control's own surface, in pixels like the
-  // pen: the surface is switched to pixels for the measure and back.
-  double FaceLineHeight() {
-    double height = 0;
-    platform::ControlSite* site = job_.control().site();
-    ObjectRef surface = site != nullptr ? site->Surface() : nullptr;
-    if (!surface) return height;
-    int16_t scale_mode = 0;
-    const bool switched = TryGet(scale_mode, surface, kScaleMode) && scale_mode != kScalePixels &&
-                          surface->Let(kScaleMode, platform::Variant(kScalePixels)).ok();
-    TryAssign(height, surface->Call(kTextHeight, platform::Index(u"A")));
-    if (switched) platform::IgnoreError(surface->Let(kScaleMode, platform::Variant(scale_mode)));
-    return height;
-  }
-
   void ReadFont() {
     ObjectRef font;
     if (TryGet(font, control_, kFont) && font) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/device/device_context.h"
 #include "platform/host/host_object.h"
 #include "platform/host/member.h"
 
@@ -14,6 +15,11 @@ int32_t SysColorIndex(int32_t color) {
     return static_cast<int32_t>(c - 0x80000000u);
   }
   return 0;
+}
+
+int32_t ResolveSysColor(int32_t color) {
+  if (color < 0) return static_cast<int32_t>(platform::SysColor(SysColorIndex(color)));
+  return color;
 }
 
 template <class Record>

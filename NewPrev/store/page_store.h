@@ -120,6 +120,10 @@ struct PageEntry {
 // every other value maps to 0.
 int32_t SysColorIndex(int32_t color);
 
+// A colour read from a host control as the store keeps it: a system colour
+// reference (a negative value) is replaced by the colour it stands for.
+int32_t ResolveSysColor(int32_t color);
+
 class PageStore {
  public:
   // The most pages, font names and pictures the store holds.
