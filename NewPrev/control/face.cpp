@@ -21,19 +21,11 @@ constexpr uint32_t kGrey = 0xFF808080;
 constexpr uint32_t kLens = 0xFFB0D8F0;
 constexpr uint32_t kGreen = 0xFF20A020;
 
-void Fill(platform::Picture& p, int x0, int y0, int x1, int y1, uint32_t argb) {
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      if (x >= 0 && y >= 0 && x < p.width() && y < p.height()) p.set_pixel(x, y, argb);
-    }
-  }
-}
-
 void Frame(platform::Picture& p, int x0, int y0, int x1, int y1, uint32_t argb) {
-  Fill(p, x0, y0, x1, y0 + 1, argb);
-  Fill(p, x0, y1 - 1, x1, y1, argb);
-  Fill(p, x0, y0, x0 + 1, y1, argb);
-  Fill(p, x1 - 1, y0, x1, y1, argb);
+  p.Fill(x0, y0, x1, y0 + 1, argb);
+  p.Fill(x0, y1 - 1, x1, y1, argb);
+  p.Fill(x0, y0, x0 + 1, y1, argb);
+  p.Fill(x1 - 1, y0, x1, y1, argb);
 }
 
 }  // namespace
@@ -41,9 +33,9 @@ void Frame(platform::Picture& p, int x0, int y0, int x1, int y1, uint32_t argb) 
 std::shared_ptr<platform::Picture> PreviewGlyph() {
   auto p = platform::Picture::Make(kGlyph, kGlyph, kClear);
   // A page with text lines.
-  Fill(*p, 2, 1, 13, 17, kPaper);
+  p->Fill(2, 1, 13, 17, kPaper);
   Frame(*p, 2, 1, 13, 17, kInk);
-  for (int y = 4; y < 15; y += 3) Fill(*p, 4, y, 11, y + 1, kGrey);
+  for (int y = 4; y < 15; y += 3) p->Fill(4, y, 11, y + 1, kGrey);
   // A magnifying glass over its lower right corner.
   const double cx = 12.5, cy = 11.5, r = 4.5;
   for (int y = 0; y < kGlyph; ++y) {
@@ -55,22 +47,22 @@ std::shared_ptr<platform::Picture> PreviewGlyph() {
         p->set_pixel(x, y, kInk);
     }
   }
-  for (int i = 0; i < 4; ++i) Fill(*p, 15 + i, 14 + i, 17 + i, 16 + i, kInk);
+  for (int i = 0; i < 4; ++i) p->Fill(15 + i, 14 + i, 17 + i, 16 + i, kInk);
   return p;
 }
 
 std::shared_ptr<platform::Picture> PrintGlyph() {
   auto p = platform::Picture::Make(kGlyph, kGlyph, kClear);
   // The sheet coming out of the top.
-  Fill(*p, 5, 1, 15, 8, kPaper);
+  p->Fill(5, 1, 15, 8, kPaper);
   Frame(*p, 5, 1, 15, 8, kInk);
   // The printer's body with its paper slot and a green light.
-  Fill(*p, 1, 8, 19, 16, kGrey);
+  p->Fill(1, 8, 19, 16, kGrey);
   Frame(*p, 1, 8, 19, 16, kInk);
-  Fill(*p, 4, 13, 16, 14, kInk);
-  Fill(*p, 15, 10, 17, 11, kGreen);
+  p->Fill(4, 13, 16, 14, kInk);
+  p->Fill(15, 10, 17, 11, kGreen);
   // The printed sheet below.
-  Fill(*p, 5, 14, 15, 19, kPaper);
+  p->Fill(5, 14, 15, 19, kPaper);
   Frame(*p, 5, 14, 15, 19, kInk);
   return p;
 }

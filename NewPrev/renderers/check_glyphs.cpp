@@ -18,30 +18,22 @@ constexpr uint32_t kLight = 0xFFD4D0C8;
 
 const platform::MemberKey kPicture(u"Picture");
 
-void Fill(platform::Picture& p, int x0, int y0, int x1, int y1, uint32_t argb) {
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      if (x >= 0 && y >= 0 && x < p.width() && y < p.height()) p.set_pixel(x, y, argb);
-    }
-  }
-}
-
 // A sunken box: dark edges at the top and left, light ones at the bottom and
 // right, a white inside.
 std::shared_ptr<platform::Picture> Box(bool ticked) {
   auto p = platform::Picture::Make(15, 15, kPaper);
-  Fill(*p, 0, 0, 15, 1, kShadow);
-  Fill(*p, 0, 0, 1, 15, kShadow);
-  Fill(*p, 1, 1, 14, 2, kInk);
-  Fill(*p, 1, 1, 2, 14, kInk);
-  Fill(*p, 0, 14, 15, 15, kPaper);
-  Fill(*p, 14, 0, 15, 15, kPaper);
-  Fill(*p, 1, 13, 14, 14, kLight);
-  Fill(*p, 13, 1, 14, 14, kLight);
+  p->Fill(0, 0, 15, 1, kShadow);
+  p->Fill(0, 0, 1, 15, kShadow);
+  p->Fill(1, 1, 14, 2, kInk);
+  p->Fill(1, 1, 2, 14, kInk);
+  p->Fill(0, 14, 15, 15, kPaper);
+  p->Fill(14, 0, 15, 15, kPaper);
+  p->Fill(1, 13, 14, 14, kLight);
+  p->Fill(13, 1, 14, 14, kLight);
   if (ticked) {
     // A tick three pixels thick: down from (4, 6) to (6, 8), then up to (10, 4).
-    for (int i = 0; i <= 2; ++i) Fill(*p, 4 + i, 6 + i, 5 + i, 9 + i, kInk);
-    for (int i = 1; i <= 4; ++i) Fill(*p, 6 + i, 8 - i, 7 + i, 11 - i, kInk);
+    for (int i = 0; i <= 2; ++i) p->Fill(4 + i, 6 + i, 5 + i, 9 + i, kInk);
+    for (int i = 1; i <= 4; ++i) p->Fill(6 + i, 8 - i, 7 + i, 11 - i, kInk);
   }
   return p;
 }

@@ -36,6 +36,8 @@ class Picture {
   void set_pixel(int32_t x, int32_t y, uint32_t argb) {
     pixels_[static_cast<size_t>(y) * width_ + x] = argb;
   }
+  // Sets the pixels x0..x1-1, y0..y1-1 that lie on the picture.
+  void Fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t argb);
 
  private:
   int32_t handle_;
