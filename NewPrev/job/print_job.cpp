@@ -110,53 +110,44 @@ void PrintJob::DecoratePage() {
   if (has_font) {
     if (auto r = store.AddFontName(font_spec.name); r.ok()) font_index = *r;
   }
-  auto fill_font = [&](TextItem& t) {
-    if (!has_font) return;
-    t.FontName = font_index;
-    t.Bold = font_spec.bold;
-    t.Italic = font_spec.italic;
-    t.Underline = font_spec.underline;
-    t.Strikethrough = font_spec.strikethrough;
-    t.FontSize = font_spec.size;
-    t.Charset = font_spec.charset;
+  // Appends one of the three items with what they share: the titles' font,
+  // the alignment, a white box without frame, word wrap.
+  auto append = [&](std::u16string caption, int32_t fore_color, bool transparent) -> TextItem& {
+    TextItem& t = store.AppendText();
+    if (has_font) {
+      t.FontName = font_index;
+      t.Bold = font_spec.bold;
+      t.Italic = font_spec.italic;
+      t.Underline = font_spec.underline;
+      t.Strikethrough = font_spec.strikethrough;
+      t.FontSize = font_spec.size;
+      t.Charset = font_spec.charset;
+    }
+    t.Weight = 0;
+    t.ForeColor = fore_color;
+    t.BackColor = 0xFFFFFF;
+    t.FrameColor = 0xFFFFFF;
+    t.CaptionAlign = align;
+    t.Caption = std::move(caption);
+    t.Frame = 0;
+    t.WordWrap = true;
+    t.Transparent = transparent;
+    return t;
   };
 
   // The white mask over the top strip, so that nothing printed there shows
   // under the title.
-  {
-    TextItem& mask = store.AppendText();
-    fill_font(mask);
-    mask.Weight = 0;
-    mask.ForeColor = 0xFFFFFF;
-    mask.BackColor = 0xFFFFFF;
-    mask.FrameColor = 0xFFFFFF;
-    mask.CaptionAlign = align;
-    mask.Caption = module_.Replay.BlankLine;
-    mask.Left = 0;
-    mask.Top = 0;
-    mask.Width = platform::RoundToInt32(geo.PagePixelWidth * 14.7);
-    mask.Height = TopMarginPx * 12 - 3;
-    mask.Frame = 0;
-    mask.WordWrap = true;
-    mask.Transparent = false;
-  }
-  {
-    TextItem& title = store.AppendText();
-    fill_font(title);
-    title.Weight = 0;
-    title.ForeColor = 0;
-    title.BackColor = 0xFFFFFF;
-    title.FrameColor = 0xFFFFFF;
-    title.CaptionAlign = align;
-    title.Caption = control_.TopTitle();
-    title.Left = LeftMarginPx + 300;
-    title.Top = 70;
-    title.Width = geo.PagePixelWidth * 13;
-    title.Height = TopMarginPx * 12 - 3;
-    title.Frame = 0;
-    title.WordWrap = true;
-    title.Transparent = false;
-  }
+  TextItem& mask = append(module_.Replay.BlankLine, 0xFFFFFF, false);
+  mask.Left = 0;
+  mask.Top = 0;
+  mask.Width = platform::RoundToInt32(geo.PagePixelWidth * 14.7);
+  mask.Height = TopMarginPx * 12 - 3;
+
+  TextItem& title = append(control_.TopTitle(), 0, false);
+  title.Left = LeftMarginPx + 300;
+  title.Top = 70;
+  title.Width = geo.PagePixelWidth * 13;
+  title.Height = TopMarginPx * 12 - 3;
 
   std::u16string foot;
   if (control_.PagesNumbers()) {
@@ -165,21 +156,12 @@ void PrintJob::DecoratePage() {
   }
   ++module_.Job.DecoratedPages;
 
-  TextItem& line = store.AppendText();
-  fill_font(line);
+  TextItem& line = append(std::move(foot), 0, true);
   line.Weight = has_font ? font_spec.weight : 0;
-  line.ForeColor = 0;
-  line.BackColor = 0xFFFFFF;
-  line.FrameColor = 0xFFFFFF;
-  line.CaptionAlign = align;
-  line.Caption = std::move(foot);
   line.Left = LeftMarginPx + 200;
   line.Top = (geo.PagePixelHeight - FootMarginPx) * 15 - 542;
   line.Width = geo.PagePixelWidth * 13 - 12;
   line.Height = TopMarginPx * 14 - 170;
-  line.Frame = 0;
-  line.WordWrap = true;
-  line.Transparent = true;
 }
 
 void PrintJob::CloseLastPage() {
