@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "NewPrev/preview/preview_geometry.h"
 #include "platform/host/error.h"
 #include "platform/host/rounding.h"
 #include "platform/ui/ui.h"
@@ -43,15 +44,9 @@ constexpr Design kBaki{8010, 690, 600, 225};
 constexpr Design kFitWidth{8955, 15, 1035, 285};
 constexpr Design kThumbs{10080, 15, 1125, 285};
 
-// Where the sheet lies on the surface at every zoom: its dark edge needs one
-// pixel left of it and two above.
-constexpr int32_t kSheetLeft = 8;
-constexpr int32_t kSheetTop = 6;
-// The thumbnail strip: its width and the thumbnails' width, in pixels.
-constexpr int kStripWidth = 150;
+// The thumbnails' width, in pixels.
 constexpr int kThumbnailWidth = 110;
-// Pixels scrolled by an arrow key and by one notch of the wheel.
-constexpr int kArrowStep = 40;
+// Pixels scrolled by one notch of the wheel.
 constexpr int kWheelStep = 60;
 
 constexpr int32_t kFormBackColor = 0xC0C0C0;

@@ -2,11 +2,13 @@
 // area and the status line lie, the fitted zooms, the scroll bars and the
 // place of the view.
 
+#include <QRect>
 #include <QSize>
 #include <algorithm>
 
 #include "NewPrev/control/print_bas.h"
 #include "NewPrev/preview/page_painter.h"
+#include "NewPrev/preview/preview_geometry.h"
 #include "NewPrev/preview/preview_state.h"
 #include "NewPrev/preview/prview.h"
 #include "NewPrev/preview/prview_detail.h"
@@ -21,17 +23,20 @@ using namespace prview_detail;
 
 // --- Resize and the page area ------------------------------------------------------
 
+namespace {
+
+QRect ToQRect(const PixelRect& r) { return QRect(r.left, r.top, r.width, r.height); }
+
+}  // namespace
+
 void Prview::LayoutPageArea() {
   PrviewWidget& w = *widget_;
-  const int width = std::max(0, w.width());
-  const int height = std::max(0, w.height());
-  const int top = PxY(kBack.top);
-  const int status_height = w.statusbar->sizeHint().height();
-  const int strip = w.strip->isHidden() ? 0 : std::min(kStripWidth, width / 3);
-  const int area = std::max(0, height - top - status_height);
-  w.strip->setGeometry(right_to_left_ ? width - strip : 0, top, strip, area);
-  w.back->setGeometry(right_to_left_ ? 0 : strip, top, std::max(0, width - strip), area);
-  w.statusbar->setGeometry(0, height - status_height, width, status_height);
+  const PageAreaLayout layout =
+      LayOutPageArea({w.width(), w.height()}, PxY(kBack.top), w.statusbar->sizeHint().height(),
+                     !w.strip->isHidden(), right_to_left_);
+  w.strip->setGeometry(ToQRect(layout.strip));
+  w.back->setGeometry(ToQRect(layout.page_area));
+  w.statusbar->setGeometry(ToQRect(layout.status));
 }
 
 QSize Prview::Viewport() const {
@@ -43,19 +48,14 @@ QSize Prview::Viewport() const {
 double Prview::FitZoom(bool two_pages) const {
   const PreviewValues& v = PreviewState();
   const PrviewWidget& w = *widget_;
-  const int pages = two_pages ? 2 : 1;
-  // Room for the sheets with their edges and the margins around them.
-  const double across = w.back->width() - 2.0 * kSheetLeft - (pages - 1) * kSheetGap - 2;
-  const double down = w.back->height() - 2.0 * kSheetTop - 2;
-  const double zoom = std::min(across / (pages * v.SurfaceWidth), down / v.SurfaceHeight);
-  return std::max(zoom, 0.02);
+  return newprev::FitZoom({w.back->width(), w.back->height()}, {v.SurfaceWidth, v.SurfaceHeight},
+                          two_pages);
 }
 
 double Prview::FitWidthZoom() const {
-  const PreviewValues& v = PreviewState();
   const PrviewWidget& w = *widget_;
-  const double across = w.back->width() - w.vscrl->sizeHint().width() - 2.0 * kSheetLeft - 2;
-  return std::max(across / v.SurfaceWidth, 0.02);
+  return newprev::FitWidthZoom(w.back->width(), w.vscrl->sizeHint().width(),
+                               PreviewState().SurfaceWidth);
 }
 
 void Prview::Form_Resize() {
@@ -92,35 +92,20 @@ void Prview::LayoutScrollBars() {
   w.printbt->setVisible(Module().Mirror.PrevPrintVisible);
   LayoutNavigation();
 
-  // The scroll bars the view needs in the page area: a vertical one when it
-  // is taller, a horizontal one when it is wider than what is left beside
-  // the vertical one. A fitted page needs none.
-  const int area_width = w.back->width();
-  const int area_height = w.back->height();
-  const int bar_width = w.vscrl->sizeHint().width();
-  const int bar_height = w.hscrl->sizeHint().height();
-  const int content_width = w.view->width();
-  const int content_height = w.view->height();
-  bool vertical = content_height > area_height;
-  bool horizontal = content_width > area_width - (vertical ? bar_width : 0);
-  if (horizontal && !vertical) vertical = content_height > area_height - bar_height;
-  if (v.ZoomMode == 0) vertical = horizontal = false;
-
-  const int view_width = std::max(0, area_width - (vertical ? bar_width : 0));
-  const int view_height = std::max(0, area_height - (horizontal ? bar_height : 0));
-  w.hscrl->setVisible(horizontal);
-  w.vscrl->setVisible(vertical);
-  w.corner->setVisible(horizontal && vertical);
-  const int bar_left = right_to_left_ ? 0 : area_width - bar_width;
-  w.vscrl->setGeometry(bar_left, 0, bar_width, view_height);
-  w.hscrl->setGeometry(right_to_left_ && vertical ? bar_width : 0, area_height - bar_height,
-                       view_width, bar_height);
-  w.corner->setGeometry(bar_left, area_height - bar_height, bar_width, bar_height);
-  w.hscrl->setRange(0, std::max(0, content_width - view_width));
-  w.hscrl->setPageStep(std::max(1, view_width - kArrowStep));
+  const ScrollLayout s = LayOutScrollBars(
+      {w.back->width(), w.back->height()}, {w.view->width(), w.view->height()},
+      {w.vscrl->sizeHint().width(), w.hscrl->sizeHint().height()}, v.ZoomMode == 0, right_to_left_);
+  w.hscrl->setVisible(s.horizontal);
+  w.vscrl->setVisible(s.vertical);
+  w.corner->setVisible(s.horizontal && s.vertical);
+  w.vscrl->setGeometry(ToQRect(s.vertical_bar));
+  w.hscrl->setGeometry(ToQRect(s.horizontal_bar));
+  w.corner->setGeometry(ToQRect(s.corner));
+  w.hscrl->setRange(0, s.horizontal_maximum);
+  w.hscrl->setPageStep(s.horizontal_page_step);
   w.hscrl->setSingleStep(10);
-  w.vscrl->setRange(0, std::max(0, content_height - view_height));
-  w.vscrl->setPageStep(std::max(1, view_height - kArrowStep));
+  w.vscrl->setRange(0, s.vertical_maximum);
+  w.vscrl->setPageStep(s.vertical_page_step);
   w.vscrl->setSingleStep(10);
   if (right_to_left_ && v.ZoomMode == 0) w.hscrl->setLayoutDirection(Qt::RightToLeft);
   w.hscrl->setValue(0);
@@ -137,11 +122,11 @@ void Prview::PlaceView() {
   // the view's right edge.
   const int scrolled =
       w.hscrl->isRightToLeft() ? w.hscrl->maximum() - w.hscrl->value() : w.hscrl->value();
-  const int x =
-      w.hscrl->isHidden() ? std::max(0, (viewport.width() - w.view->width()) / 2) : -scrolled;
-  const int y = w.vscrl->isHidden() ? std::max(0, (viewport.height() - w.view->height()) / 2)
-                                    : -w.vscrl->value();
-  w.view->move((right_to_left_ && !w.vscrl->isHidden()) ? x + w.vscrl->width() : x, y);
+  const PixelPoint at =
+      PlaceViewIn({viewport.width(), viewport.height()}, {w.view->width(), w.view->height()},
+                  !w.hscrl->isHidden(), scrolled, !w.vscrl->isHidden(), w.vscrl->value(),
+                  w.vscrl->width(), right_to_left_);
+  w.view->move(at.x, at.y);
 }
 
 void Prview::HScrl_Change() {
