@@ -250,7 +250,9 @@ TEST_F(PdfPrinterTest, PagesAreDrawnFromTheCornerOfThePrintableArea) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto printer = c.make();
-    if (c.landscape) ASSERT_TRUE(printer->SetOrientation(kOrientationLandscape).ok());
+    if (c.landscape) {
+      ASSERT_TRUE(printer->SetOrientation(kOrientationLandscape).ok());
+    }
     const fs::path file = dir_ / (std::string(c.name) + ".pdf");
     // A black square of 0.4 inch at the origin.
     ASSERT_TRUE(PrintPage(*printer, file, [](DeviceContext& dc) {
@@ -263,8 +265,12 @@ TEST_F(PdfPrinterTest, PagesAreDrawnFromTheCornerOfThePrintableArea) {
     EXPECT_TRUE(dark(c.left_px + 58, c.top_px + 58));
     EXPECT_FALSE(dark(c.left_px + 62, c.top_px + 30));
     EXPECT_FALSE(dark(c.left_px + 30, c.top_px + 62));
-    if (c.left_px > 1) EXPECT_FALSE(dark(c.left_px - 2, c.top_px + 30));
-    if (c.top_px > 1) EXPECT_FALSE(dark(c.left_px + 30, c.top_px - 2));
+    if (c.left_px > 1) {
+      EXPECT_FALSE(dark(c.left_px - 2, c.top_px + 30));
+    }
+    if (c.top_px > 1) {
+      EXPECT_FALSE(dark(c.left_px + 30, c.top_px - 2));
+    }
   }
 }
 
