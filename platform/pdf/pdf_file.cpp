@@ -19,27 +19,48 @@
 
 namespace platform::pdf {
 
+char* PutInt(char* at, int64_t value) {
+  uint64_t v = static_cast<uint64_t>(value);
+  if (value < 0) {
+    *at++ = '-';
+    v = ~v + 1;
+  }
+  // Digits from the right into a scratch of the longest number, then moved.
+  char digits[20];
+  char* d = digits + sizeof digits;
+  do {
+    *--d = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  const size_t n = static_cast<size_t>(digits + sizeof digits - d);
+  std::memcpy(at, d, n);
+  return at + n;
+}
+
+char* PutReal(char* at, double value) {
+  const int64_t thousandths = std::llround(value * 1000.0);
+  if (thousandths % 1000 == 0) return PutInt(at, thousandths / 1000);
+  if (thousandths < 0) *at++ = '-';
+  const uint64_t a = static_cast<uint64_t>(thousandths < 0 ? -thousandths : thousandths);
+  at = PutInt(at, static_cast<int64_t>(a / 1000));
+  *at++ = '.';
+  // Three decimals without their trailing zeros (the last one is not zero).
+  const char frac[3] = {static_cast<char>('0' + a / 100 % 10), static_cast<char>('0' + a / 10 % 10),
+                        static_cast<char>('0' + a % 10)};
+  int n = 3;
+  while (frac[n - 1] == '0') --n;
+  std::memcpy(at, frac, static_cast<size_t>(n));
+  return at + n;
+}
+
 void AppendInt(std::string& out, int64_t value) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, r.ptr);
+  char buf[kMaxNumberChars];
+  out.append(buf, PutInt(buf, value));
 }
 
 void AppendReal(std::string& out, double value) {
-  const int64_t thousandths = std::llround(value * 1000.0);
-  if (thousandths % 1000 == 0) {
-    AppendInt(out, thousandths / 1000);
-    return;
-  }
-  if (thousandths < 0) out.push_back('-');
-  const uint64_t a = static_cast<uint64_t>(thousandths < 0 ? -thousandths : thousandths);
-  AppendInt(out, static_cast<int64_t>(a / 1000));
-  char frac[4] = {static_cast<char>('0' + a / 100 % 10), static_cast<char>('0' + a / 10 % 10),
-                  static_cast<char>('0' + a % 10), 0};
-  int n = 3;
-  while (n > 0 && frac[n - 1] == '0') --n;
-  out.push_back('.');
-  out.append(frac, static_cast<size_t>(n));
+  char buf[kMaxNumberChars];
+  out.append(buf, PutReal(buf, value));
 }
 
 void AppendTextString(std::string& out, std::u16string_view text) {

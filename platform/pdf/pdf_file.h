@@ -21,6 +21,11 @@ namespace platform::pdf {
 // decimals and no trailing zeros.
 void AppendInt(std::string& out, int64_t value);
 void AppendReal(std::string& out, double value);
+// The same written at `at`, returning the end: for operators assembled in a
+// small buffer and appended at once. A number takes at most kMaxNumberChars.
+inline constexpr size_t kMaxNumberChars = 26;
+char* PutInt(char* at, int64_t value);
+char* PutReal(char* at, double value);
 // A text string in UTF-16BE with a byte-order mark, as a hex string.
 void AppendTextString(std::string& out, std::u16string_view text);
 
