@@ -16,10 +16,13 @@
 #include "NewPrev/preview/prview.h"
 #include "NewPrev/state.h"
 #include "apps/pagora/cli/job_watch.h"
+#include "apps/pagora/cli/convert_command.h"
 #include "apps/pagora/cli/layout_command.h"
+#include "apps/pagora/cli/live_form.h"
 #include "apps/pagora/cli/options.h"
 #include "apps/pagora/cli/page_render.h"
 #include "apps/pagora/cli/resize_component.h"
+#include "apps/pagora/cli/show_command.h"
 #include "apps/pagora/cli/store_json.h"
 #include "hosts/qwidget/ui_form.h"
 #include "hosts/qwidget/widget_host.h"
@@ -120,6 +123,8 @@ struct FormAtWork {
   std::unique_ptr<QWidget> ui_form;
   std::shared_ptr<hosts::qwidget::WidgetForm> widget_form;
   std::shared_ptr<hosts::qwidget::WidgetSite> widget_site;
+  // A form file printed from the live window built from it.
+  std::unique_ptr<LiveForm> live;
 
   ~FormAtWork() {
     if (pagora) pagora->CloseJobWindows();
@@ -130,6 +135,7 @@ struct FormAtWork {
     widget_site.reset();
     widget_form.reset();
     ui_form.reset();
+    live.reset();
     newprev::Module().Reset();
     newprev::PreviewState().Reset();
   }
@@ -302,7 +308,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
   // Commands whose results are files or text need no window: they run
   // off-screen even where a display exists, unless told otherwise.
   if ((o.command == Command::kDump || o.command == Command::kRender ||
-       o.command == Command::kLayout) &&
+       o.command == Command::kLayout || o.command == Command::kConvert) &&
       QCoreApplication::instance() == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
@@ -323,6 +329,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return kExitOk;
   }
   if (o.command == Command::kLayout) return RunLayout(o, out, err);
+  if (o.command == Command::kConvert) return RunConvert(o, out, err);
 
   // The printer: the named one, or the PDF printer for a file.
   if (o.printer) {
@@ -330,7 +337,8 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       return Fail(err, kExitUsage,
                   U8(s.error().message) + " (see pagora --printers for the installed ones)");
     }
-  } else if (o.pdf || o.command == Command::kPrint || o.command == Command::kPreview) {
+  } else if (o.pdf || o.command == Command::kPrint || o.command == Command::kPreview ||
+             o.command == Command::kShow) {
     if (platform::Status s = printers.Select(platform::qt::kPdfPrinterName); !s) {
       return Fail(err, kExitJobFailed,
                   "the PDF printer is not available: " + U8(s.error().message));
@@ -343,7 +351,8 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
   std::optional<fs::path> pdf_file;
   const fs::path form_path(o.form);
   if (EqualsNoCase(printer->DeviceName(), platform::qt::kPdfPrinterName) &&
-      (o.command == Command::kPrint || o.command == Command::kPreview)) {
+      (o.command == Command::kPrint || o.command == Command::kPreview ||
+       o.command == Command::kShow)) {
     std::error_code ec;
     pdf_file = o.pdf ? fs::path(*o.pdf) : fs::path(form_path.stem().string() + ".pdf");
     const fs::path absolute = fs::absolute(*pdf_file, ec);
@@ -371,10 +380,27 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
   }
 
+  if (o.command == Command::kShow) {
+    if (!display) {
+      return Fail(err, kExitJobFailed,
+                  "show needs a display, and none was found (DISPLAY and WAYLAND_DISPLAY are "
+                  "not set)");
+    }
+    return RunShow(form_path, pdf_file, printers.log(), err);
+  }
+
   // The form.
   FormAtWork work;
-  if (!(IsDesignerForm(form_path) ? OpenDesignerForm(work, form_path, err)
-                                  : OpenFormFile(work, form_path, err))) {
+  if (o.live && IsDesignerForm(form_path)) {
+    return Fail(err, kExitUsage, "--live builds the window of a form file (.frm); a Designer "
+                                 "form is printed from its widgets already");
+  }
+  if (o.live) {
+    work.live = OpenLiveForm(form_path, err);
+    if (!work.live) return kExitUsage;
+    work.pagora = work.live->pagora;
+  } else if (!(IsDesignerForm(form_path) ? OpenDesignerForm(work, form_path, err)
+                                         : OpenFormFile(work, form_path, err))) {
     return kExitUsage;
   }
   // On a screen of its own the form's resize component adapts the form as at
@@ -382,7 +408,9 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (o.screen) StartResizeComponent(work.resize, o.screen);
   newprev::Pagora& pagora = *work.pagora;
   // The PDF's title: the form's caption, else the form file's name.
-  std::u16string title = work.form ? work.form->caption() : std::u16string();
+  std::u16string title = work.form          ? work.form->caption()
+                         : work.live       ? work.live->loaded.form->caption()
+                                           : std::u16string();
   if (title.empty()) title = form_path.stem().u16string();
   platform::pdf::SetDocumentTitle(title);
 
@@ -505,6 +533,8 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
 
     case Command::kLayout:  // run before any printer is chosen
+    case Command::kConvert:
+    case Command::kShow:
     case Command::kNone:
       break;
   }
