@@ -1,16 +1,18 @@
-# Installation: the two component libraries, their public headers, the pagora
-# command, a CMake package (find_package(Pagora) gives Pagora::Pagora and
-# Pagora::Fitora) and pkg-config files.
+# Installation: the two component libraries, the internal platform library
+# they share (no headers: it is no public interface), the public headers, the
+# pagora command, a CMake package (find_package(Pagora) gives Pagora::Pagora
+# and Pagora::Fitora) and pkg-config files.
 include(CMakePackageConfigHelpers)
 
 set(PAGORA_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Pagora)
 
-install(TARGETS ENPagora5 TailorixZoom5v
+# The platform library is in the export set only because the linker needs its
+# file to link a program against a component; it has no usage requirements.
+install(TARGETS ENPagora5 TailorixZoom5v platform
         EXPORT PagoraTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET pagora)
   install(TARGETS pagora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

@@ -63,6 +63,34 @@ InterinWidget::InterinWidget(Interin* owner) : QWidget(nullptr), owner_(owner) {
   stoper_->setCursor(Qt::PointingHandCursor);
   stoper_->setStyleSheet(ButtonStyle(0));
   QObject::connect(stoper_, &QPushButton::clicked, [this] { owner_->OnStoperClick(); });
+  held_paint_.setSingleShot(true);
+  QObject::connect(&held_paint_, &QTimer::timeout, [this] {
+    stoper_->setUpdatesEnabled(true);
+    last_paint_.start();
+  });
+  // On the offscreen platform, or with no display at all, nothing is ever
+  // seen: the window keeps its state but paints nothing.
+  if (!platform::qt::HasDisplay()) setUpdatesEnabled(false);
+}
+
+void InterinWidget::SetStoperText(const QString& text) {
+  constexpr qint64 kPaintIntervalMs = 100;
+  if (!updatesEnabled()) {
+    stoper_->setText(text);
+    return;
+  }
+  // With the button's updates off, the new text schedules no paint; turning
+  // them on again repaints the button once, with the latest text.
+  stoper_->setUpdatesEnabled(false);
+  stoper_->setText(text);
+  if (held_paint_.isActive()) return;
+  const qint64 since = last_paint_.isValid() ? last_paint_.elapsed() : kPaintIntervalMs;
+  if (since >= kPaintIntervalMs) {
+    stoper_->setUpdatesEnabled(true);
+    last_paint_.start();
+  } else {
+    held_paint_.start(static_cast<int>(kPaintIntervalMs - since));
+  }
 }
 
 void InterinWidget::paintEvent(QPaintEvent*) {
@@ -152,7 +180,7 @@ void Interin::Finito() {
 
 void Interin::SetStoperCaption(const std::u16string& caption) {
   Load();
-  widget_->stoper()->setText(ToQ(caption));
+  widget_->SetStoperText(ToQ(caption));
 }
 
 std::u16string Interin::StoperCaption() const {

@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include <QUiLoader>
 #include <QXmlStreamReader>
+#include <optional>
+#include <utility>
 
 #include "platform/forms/frm_parser.h"
 #include "platform/forms/frm_paths.h"
@@ -28,14 +30,32 @@ namespace {
 
 QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
-void FillTable(QTableWidget* t, const platform::forms::GridContent& g) {
+// A widget table holds a slot for every cell and a header section for every
+// row, so a size the content file asks for is checked, in 64 bits, before the
+// table is touched: a few bytes of JSON may not ask for gigabytes.
+constexpr int64_t kMaxTableCells = 10'000'000;
+
+std::optional<std::string> TableTooLarge(const QString& name, int64_t rows, int64_t cols) {
+  if (rows < 0 || cols < 0) return name.toStdString() + ": a negative number of rows or columns";
+  if (rows * cols <= kMaxTableCells && rows <= kMaxTableCells && cols <= kMaxTableCells) {
+    return std::nullopt;
+  }
+  return name.toStdString() + ": " + std::to_string(rows) + " rows of " + std::to_string(cols) +
+         " columns are more than the " + std::to_string(kMaxTableCells) +
+         " cells a table may have";
+}
+
+int64_t WidestRow(const platform::forms::GridContent& g) {
+  int64_t cols = 0;
+  for (const auto& r : g.cells) cols = std::max(cols, static_cast<int64_t>(r.size()));
+  return cols;
+}
+
+void FillTable(QTableWidget* t, const platform::forms::GridContent& g, int64_t rows, int64_t cols) {
   const int fixed_rows = g.fixed_rows.value_or(1);
   const int rows_in = static_cast<int>(g.cells.size());
-  int cols = g.cols.value_or(0);
-  for (const auto& r : g.cells) cols = std::max(cols, static_cast<int>(r.size()));
-  const int data_rows = std::max(g.rows.value_or(rows_in) - fixed_rows, rows_in - fixed_rows);
-  t->setColumnCount(cols);
-  t->setRowCount(std::max(data_rows, 0));
+  t->setColumnCount(static_cast<int>(cols));
+  t->setRowCount(static_cast<int>(rows));
   if (fixed_rows > 0 && !g.cells.empty()) {
     QStringList header;
     for (const auto& cell : g.cells[0]) header << Q(cell);
@@ -47,16 +67,25 @@ void FillTable(QTableWidget* t, const platform::forms::GridContent& g) {
       t->setItem(r - fixed_rows, c, new QTableWidgetItem(Q(row[static_cast<size_t>(c)])));
     }
   }
-  for (size_t c = 0; c < g.col_widths.size(); ++c) {
+  for (size_t c = 0; c < g.col_widths.size() && c < static_cast<size_t>(cols); ++c) {
     if (g.col_widths[c] >= 0) t->setColumnWidth(static_cast<int>(c), g.col_widths[c] / 15);
   }
 }
 
+// The data rows and columns a table widget gets for `g`: the rows and
+// columns it names or the cells it gives, whichever is more, less the fixed
+// (header) rows.
+std::pair<int64_t, int64_t> TableSize(const platform::forms::GridContent& g) {
+  const int64_t fixed_rows = g.fixed_rows.value_or(1);
+  const int64_t rows_in = static_cast<int64_t>(g.cells.size());
+  const int64_t cols = std::max<int64_t>(g.cols.value_or(0), WidestRow(g));
+  const int64_t data_rows = std::max<int64_t>(g.rows.value_or(0), rows_in) - fixed_rows;
+  return {std::max<int64_t>(data_rows, 0), cols};
+}
+
 void FillModel(QTableView* view, const platform::forms::GridContent& g) {
   const int fixed_rows = g.fixed_rows.value_or(1);
-  int cols = 0;
-  for (const auto& r : g.cells) cols = std::max(cols, static_cast<int>(r.size()));
-  auto* model = new QStandardItemModel(0, cols, view);
+  auto* model = new QStandardItemModel(0, static_cast<int>(WidestRow(g)), view);
   if (fixed_rows > 0 && !g.cells.empty()) {
     QStringList header;
     for (const auto& cell : g.cells[0]) header << Q(cell);
@@ -93,7 +122,7 @@ void FillTree(QTreeWidget* t, const platform::forms::ControlContent& c) {
 }  // namespace
 
 std::vector<std::string> ApplyWidgetContent(QWidget* form, const platform::forms::ContentFile& content,
-                                            const QString& folder) {
+                                            const QString& folder, std::string* error) {
   std::vector<std::string> warnings;
   for (const auto& c : content.controls) {
     QString name = Q(c.name);
@@ -135,7 +164,12 @@ std::vector<std::string> ApplyWidgetContent(QWidget* form, const platform::forms
     }
     if (c.grid) {
       if (auto* t = qobject_cast<QTableWidget*>(w)) {
-        FillTable(t, *c.grid);
+        const auto [rows, cols] = TableSize(*c.grid);
+        if (auto too_large = TableTooLarge(name, rows, cols)) {
+          if (error) *error = *too_large;
+          return warnings;
+        }
+        FillTable(t, *c.grid, rows, cols);
         used = true;
       } else if (auto* v = qobject_cast<QTableView*>(w)) {
         FillModel(v, *c.grid);
@@ -170,13 +204,56 @@ std::vector<std::string> ApplyWidgetContent(QWidget* form, const platform::forms
 
 namespace {
 
-// Widgets and layouts are built by recursion, one level per element: a
-// file nested far deeper than any real form is refused at the line that
-// goes too deep instead of exhausting the stack. Empty when the file is
-// within the limit (or is not XML, which the loader reports itself).
-QString NestingError(QIODevice& file) {
+// Whether `reference`, a picture a form names, stays inside the form's
+// folder (under the rule of its other files); the reason when it does not.
+// Qt's own resources (":/...") are the program's, not the file system's.
+std::optional<QString> LeavesFolder(const QString& folder, const QString& reference) {
+  if (reference.startsWith(QLatin1Char(':'))) return std::nullopt;
+  auto resolved = platform::forms::ResolveInFolder(std::filesystem::path(folder.toStdU16String()),
+                                                   reference.toStdU16String());
+  if (resolved) return std::nullopt;
+  return QString::fromStdU16String(resolved.error().message);
+}
+
+// The pictures of a style sheet: the text inside each url(...).
+QStringList StyleSheetUrls(const QString& sheet) {
+  QStringList urls;
+  for (qsizetype at = sheet.indexOf(QLatin1String("url("), 0, Qt::CaseInsensitive); at >= 0;
+       at = sheet.indexOf(QLatin1String("url("), at + 4, Qt::CaseInsensitive)) {
+    const qsizetype close = sheet.indexOf(QLatin1Char(')'), at + 4);
+    if (close < 0) break;
+    QString url = sheet.mid(at + 4, close - at - 4).trimmed();
+    if (url.size() >= 2 && (url.front() == QLatin1Char('"') || url.front() == QLatin1Char('\''))) {
+      url = url.mid(1, url.size() - 2);
+    }
+    urls << url;
+  }
+  return urls;
+}
+
+// Reads the form once before the loader builds it:
+// - widgets and layouts are built by recursion, one level per element, so a
+//   file nested far deeper than any real form is refused at the line that
+//   goes too deep instead of exhausting the stack;
+// - every picture it names (pixmaps, icons, style sheet images) must lie in
+//   the form's folder, as the pictures of form and content files must, so
+//   that a form cannot print any image the user can read.
+// Empty when the file passes (or is not XML, which the loader reports).
+QString PreScan(QIODevice& file, const QString& folder) {
+  static const QStringList kPictureElements = {
+      QStringLiteral("pixmap"),     QStringLiteral("iconset"),    QStringLiteral("normaloff"),
+      QStringLiteral("normalon"),   QStringLiteral("disabledoff"), QStringLiteral("disabledon"),
+      QStringLiteral("activeoff"),  QStringLiteral("activeon"),   QStringLiteral("selectedoff"),
+      QStringLiteral("selectedon")};
   QXmlStreamReader xml(&file);
   size_t depth = 0;
+  bool in_style_sheet = false;
+  bool in_iconset = false;
+  auto refuse = [&](const QString& reference, const QString& why) {
+    return QStringLiteral("line %1: the picture \"%2\" %3")
+        .arg(xml.lineNumber())
+        .arg(reference, why);
+  };
   while (!xml.atEnd()) {
     const auto token = xml.readNext();
     if (token == QXmlStreamReader::StartElement) {
@@ -185,7 +262,33 @@ QString NestingError(QIODevice& file) {
             .arg(xml.lineNumber())
             .arg(4 * platform::forms::kMaxBlockNesting);
       }
+      const QStringView element = xml.name();
+      if (element == QLatin1String("property")) {
+        in_style_sheet = xml.attributes().value(QLatin1String("name")) == QLatin1String("styleSheet");
+      } else if (in_style_sheet && element == QLatin1String("string")) {
+        const QString sheet = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        --depth;  // the element's end was read with its text
+        for (const QString& url : StyleSheetUrls(sheet)) {
+          if (auto why = LeavesFolder(folder, url)) return refuse(url, *why);
+        }
+      } else if (kPictureElements.contains(element.toString())) {
+        const bool iconset = element == QLatin1String("iconset");
+        in_iconset = in_iconset || iconset;
+        const QString text = iconset
+                                 ? QString()
+                                 : xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+        if (!iconset) --depth;
+        if (!text.isEmpty()) {
+          if (auto why = LeavesFolder(folder, text)) return refuse(text, *why);
+        }
+      }
+    } else if (token == QXmlStreamReader::Characters && !xml.isWhitespace() && in_iconset) {
+      // An icon set of the older format names its file as its own text.
+      const QString text = xml.text().toString().trimmed();
+      if (auto why = LeavesFolder(folder, text)) return refuse(text, *why);
     } else if (token == QXmlStreamReader::EndElement) {
+      if (xml.name() == QLatin1String("property")) in_style_sheet = false;
+      if (xml.name() == QLatin1String("iconset")) in_iconset = false;
       --depth;
     }
   }
@@ -202,7 +305,9 @@ std::unique_ptr<QWidget> LoadUiForm(const QString& path, QString* error,
   };
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
-  if (const QString nesting = NestingError(file); !nesting.isEmpty()) return fail(nesting);
+  if (const QString refused = PreScan(file, QFileInfo(path).absolutePath()); !refused.isEmpty()) {
+    return fail(refused);
+  }
   if (!file.seek(0)) return fail(file.errorString());
   QUiLoader loader;
   loader.setWorkingDirectory(QFileInfo(path).absoluteDir());
@@ -224,7 +329,12 @@ std::unique_ptr<QWidget> LoadUiForm(const QString& path, QString* error,
       if (error) *error = QString::fromStdString(content.error().Describe());
       return nullptr;
     }
-    std::vector<std::string> w = ApplyWidgetContent(form.get(), *content, folder);
+    std::string too_large;
+    std::vector<std::string> w = ApplyWidgetContent(form.get(), *content, folder, &too_large);
+    if (!too_large.empty()) {
+      if (error) *error = json_path + QStringLiteral(": ") + QString::fromStdString(too_large);
+      return nullptr;
+    }
     for (const auto& cw : content->warnings) w.push_back(cw.Describe());
     if (warnings) *warnings = std::move(w);
   }

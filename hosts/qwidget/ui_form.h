@@ -24,8 +24,10 @@ std::unique_ptr<QWidget> LoadUiForm(const QString& path, QString* error,
 // text edits, captions to labels, buttons and group boxes, list items to list
 // widgets and combo boxes, cells to table widgets (or a model of its own on
 // another table view), columns and items to tree widgets, pictures to
-// labels. Returns what could not be applied.
+// labels. Returns what could not be applied. A table sized beyond what a
+// table widget may hold stops the content there with `error` set (when
+// given) and the table untouched.
 std::vector<std::string> ApplyWidgetContent(QWidget* form, const platform::forms::ContentFile& content,
-                                            const QString& folder);
+                                            const QString& folder, std::string* error = nullptr);
 
 }  // namespace hosts::qwidget

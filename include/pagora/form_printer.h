@@ -25,13 +25,15 @@
 #include <QVariant>
 #include <memory>
 
+#include "pagora/export.h"
+
 class QWidget;
 
 namespace pagora {
 
 class FormPrinterPrivate;
 
-class FormPrinter : public QObject {
+class PAGORA_EXPORT FormPrinter : public QObject {
   Q_OBJECT
   Q_PROPERTY(QString topTitle READ topTitle WRITE setTopTitle)
   Q_PROPERTY(QString footTitle READ footTitle WRITE setFootTitle)

@@ -16,13 +16,15 @@
 #include <QString>
 #include <memory>
 
+#include "pagora/export.h"
+
 class QWidget;
 
 namespace pagora {
 
 class FormResizerPrivate;
 
-class FormResizer : public QObject {
+class PAGORA_EXPORT FormResizer : public QObject {
   Q_OBJECT
   Q_PROPERTY(int zoom READ zoom WRITE setZoom NOTIFY zoomChanged)
   Q_PROPERTY(double factor READ factor)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/device/picture.h"
 #include "platform/device/text_layout.h"
@@ -16,14 +17,17 @@ namespace {
 constexpr double kKappa = 0.5522847498;  // control point distance of a quarter circle
 
 void AppendColor(std::string& out, Color c, const char* op) {
-  AppendReal(out, RedOf(c) / 255.0);
-  out.push_back(' ');
-  AppendReal(out, GreenOf(c) / 255.0);
-  out.push_back(' ');
-  AppendReal(out, BlueOf(c) / 255.0);
-  out.push_back(' ');
-  out += op;
-  out.push_back('\n');
+  char buf[3 * kMaxNumberChars + 8];
+  char* p = PutReal(buf, RedOf(c) / 255.0);
+  *p++ = ' ';
+  p = PutReal(p, GreenOf(c) / 255.0);
+  *p++ = ' ';
+  p = PutReal(p, BlueOf(c) / 255.0);
+  *p++ = ' ';
+  *p++ = op[0];
+  *p++ = op[1];
+  *p++ = '\n';
+  out.append(buf, p);
 }
 
 void AppendPoint(std::string& out, double x, double y) {
@@ -105,6 +109,7 @@ void PdfDeviceContext::BeginPage(PdfDocument* document, int32_t width, int32_t h
   page_.ops.reserve(1 << 16);
   fill_.reset();
   stroke_.reset();
+  fill_end_ = std::string::npos;
   // Device pixels, y down, from the page's top left.
   const double s = 72.0 / dpi_;
   page_.ops += "q\n";
@@ -173,22 +178,34 @@ bool PdfDeviceContext::FillBrush(const Brush& brush) {
 }
 
 void PdfDeviceContext::AddRect(int32_t x, int32_t y, int32_t w, int32_t h) {
-  std::string& o = page_.ops;
-  AppendInt(o, x);
-  o.push_back(' ');
-  AppendInt(o, y);
-  o.push_back(' ');
-  AppendInt(o, w);
-  o.push_back(' ');
-  AppendInt(o, h);
-  o += " re\n";
+  char buf[4 * kMaxNumberChars + 8];
+  char* p = PutInt(buf, x);
+  *p++ = ' ';
+  p = PutInt(p, y);
+  *p++ = ' ';
+  p = PutInt(p, w);
+  *p++ = ' ';
+  p = PutInt(p, h);
+  std::memcpy(p, " re\n", 4);
+  page_.ops.append(buf, p + 4);
 }
 
 void PdfDeviceContext::FillBox(int32_t x, int32_t y, int32_t w, int32_t h, Color c) {
   if (w <= 0 || h <= 0) return;
+  std::string& o = page_.ops;
+  // A box inside the one just filled in the same colour is painted already
+  // (the background of a caption inside its box's). Each box is a path of its
+  // own: a viewer at a lower resolution keeps at least one pixel of a thin
+  // filled rectangle, which it does not for one among others in a path.
+  if (fill_end_ == o.size() && fill_ && *fill_ == Device(c)) {
+    const Rect& last = last_fill_;
+    if (x >= last.left && y >= last.top && x + w <= last.right && y + h <= last.bottom) return;
+  }
   FillColor(c);
   AddRect(x, y, w, h);
-  page_.ops += "f\n";
+  o += "f\n";
+  fill_end_ = o.size();
+  last_fill_ = Rect{x, y, x + w, y + h};
 }
 
 void PdfDeviceContext::PushClip(const Rect& r) {
@@ -237,6 +254,10 @@ void PdfDeviceContext::StrokeSetup(const Pen& pen) {
 Status PdfDeviceContext::FillRect(const Rect& r, const Brush& brush) {
   HOST_TRY(Ready());
   if (r.empty()) return Status::Ok();
+  if (brush.style == BrushStyle::Solid) {
+    FillBox(r.left, r.top, r.width(), r.height(), brush.color);
+    return Status::Ok();
+  }
   if (!FillBrush(brush)) return Status::Ok();
   AddRect(r.left, r.top, r.width(), r.height());
   page_.ops += "f\n";
@@ -419,6 +440,12 @@ const PdfDeviceContext::FontInfo& PdfDeviceContext::CurrentFontInfo() {
   return *fonts_[0];
 }
 
+int32_t PdfDeviceContext::InkMargin(const FontInfo& fi) {
+  // Upright glyphs reach at most about a twentieth of the em past their
+  // advances (the hook of a j, the arm of an f); slanted ones further.
+  return fi.font.italic ? fi.em / 4 : fi.em / 8;
+}
+
 std::optional<int32_t> PdfDeviceContext::OwnWidth(const FontInfo& fi,
                                                   std::u16string_view text) const {
   if (fi.advances.empty()) return std::nullopt;
@@ -453,6 +480,9 @@ void PdfDeviceContext::AddText(int32_t x, int32_t y, std::u16string_view text, c
   // Stroked (synthetic bold) glyphs need the stroke in the text colour.
   if (piece.bold) StrokeColor(TextColor());
   piece.at = page_.ops.size();
+  // The text goes in at this place of the stream: no later fill may reopen a
+  // path that ends here.
+  fill_end_ = std::string::npos;
   piece.face = fi.face;
   piece.size = fi.em;
   piece.x = x;
@@ -494,7 +524,7 @@ Status PdfDeviceContext::TextOut(int32_t x, int32_t y, std::u16string_view text,
   }
   if (clipped) {
     // A text well inside its rectangle needs no clip (most cells of a table).
-    const int32_t margin = fi.em / 4;
+    const int32_t margin = InkMargin(fi);
     clipped = !(x - margin >= clip->left && x + width + margin <= clip->right && y >= clip->top &&
                 y + fi.line_height <= clip->bottom);
   }
@@ -524,7 +554,7 @@ Result<int32_t> PdfDeviceContext::DrawText(std::u16string_view text, Rect& rect,
   // Lines well inside the rectangle need no clip (most cells of a table).
   bool clipped = !(format & kDtNoClip);
   if (clipped) {
-    const int32_t margin = fi.em / 4;
+    const int32_t margin = InkMargin(fi);
     bool inside = true;
     for (const auto& line : placed.lines) {
       inside = inside && line.x - margin >= rect.left &&

@@ -51,7 +51,7 @@ class PdfDeviceContext : public BasicDeviceContext {
 
  private:
   struct FontInfo {
-    Font font;      // the font as selected
+    Font font;           // the font as selected
     FontSpec font_spec;  // its description for the text metrics, the em in pixels
     FontFace* face = nullptr;
     int32_t em = 0;
@@ -69,6 +69,9 @@ class PdfDeviceContext : public BasicDeviceContext {
   int32_t Measure(const FontInfo& fi, std::u16string_view text);
   // The face's own answer, or nothing where the text needs shaping.
   std::optional<int32_t> OwnWidth(const FontInfo& fi, std::u16string_view text) const;
+  // How far beside its advances a line of text may put ink: a line that far
+  // inside a clip rectangle needs no clip.
+  static int32_t InkMargin(const FontInfo& fi);
   Color Device(Color c) const;
   void FillColor(Color c);
   void StrokeColor(Color c);
@@ -96,6 +99,10 @@ class PdfDeviceContext : public BasicDeviceContext {
   // The fill and stroke colours set in the stream, to write each change once.
   std::optional<Color> fill_;
   std::optional<Color> stroke_;
+  // Where the stream ends after the last solid fill and that fill's last
+  // box, while nothing else has been drawn since.
+  size_t fill_end_ = std::string::npos;
+  Rect last_fill_;
   bool page_open_ = false;
   // The fonts used lately, the latest first.
   std::vector<std::unique_ptr<FontInfo>> fonts_;

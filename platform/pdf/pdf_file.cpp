@@ -1,11 +1,17 @@
 #include "platform/pdf/pdf_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <libdeflate.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <iterator>
+#include <mutex>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -13,27 +19,48 @@
 
 namespace platform::pdf {
 
+char* PutInt(char* at, int64_t value) {
+  uint64_t v = static_cast<uint64_t>(value);
+  if (value < 0) {
+    *at++ = '-';
+    v = ~v + 1;
+  }
+  // Digits from the right into a scratch of the longest number, then moved.
+  char digits[20];
+  char* d = digits + sizeof digits;
+  do {
+    *--d = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  const size_t n = static_cast<size_t>(digits + sizeof digits - d);
+  std::memcpy(at, d, n);
+  return at + n;
+}
+
+char* PutReal(char* at, double value) {
+  const int64_t thousandths = std::llround(value * 1000.0);
+  if (thousandths % 1000 == 0) return PutInt(at, thousandths / 1000);
+  if (thousandths < 0) *at++ = '-';
+  const uint64_t a = static_cast<uint64_t>(thousandths < 0 ? -thousandths : thousandths);
+  at = PutInt(at, static_cast<int64_t>(a / 1000));
+  *at++ = '.';
+  // Three decimals without their trailing zeros (the last one is not zero).
+  const char frac[3] = {static_cast<char>('0' + a / 100 % 10), static_cast<char>('0' + a / 10 % 10),
+                        static_cast<char>('0' + a % 10)};
+  int n = 3;
+  while (frac[n - 1] == '0') --n;
+  std::memcpy(at, frac, static_cast<size_t>(n));
+  return at + n;
+}
+
 void AppendInt(std::string& out, int64_t value) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, r.ptr);
+  char buf[kMaxNumberChars];
+  out.append(buf, PutInt(buf, value));
 }
 
 void AppendReal(std::string& out, double value) {
-  const int64_t thousandths = std::llround(value * 1000.0);
-  if (thousandths % 1000 == 0) {
-    AppendInt(out, thousandths / 1000);
-    return;
-  }
-  if (thousandths < 0) out.push_back('-');
-  const uint64_t a = static_cast<uint64_t>(thousandths < 0 ? -thousandths : thousandths);
-  AppendInt(out, static_cast<int64_t>(a / 1000));
-  char frac[4] = {static_cast<char>('0' + a / 100 % 10), static_cast<char>('0' + a / 10 % 10),
-                  static_cast<char>('0' + a % 10), 0};
-  int n = 3;
-  while (n > 0 && frac[n - 1] == '0') --n;
-  out.push_back('.');
-  out.append(frac, static_cast<size_t>(n));
+  char buf[kMaxNumberChars];
+  out.append(buf, PutReal(buf, value));
 }
 
 void AppendTextString(std::string& out, std::u16string_view text) {
@@ -74,17 +101,151 @@ std::string Deflate(std::string_view data, int level) {
 
 PdfFile::~PdfFile() { Abandon(); }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// Temporary files that carry a name while they are written (where the file
+// system has no unnamed ones) or for the moment between linking a finished
+// document and renaming it over its target. A signal that ends the program
+// (SIGINT, SIGTERM, SIGHUP) removes them before the program goes, so that no
+// hidden partial document is left beside the target.
+class NamedTemporaries {
+ public:
+  static NamedTemporaries& Get() {
+    static NamedTemporaries* temporaries = new NamedTemporaries();
+    return *temporaries;
+  }
+
+  // A slot for `path`, or -1 when every slot is taken (the file is then
+  // still removed on every ordinary way out, only not on a signal).
+  int Add(const std::string& path) {
+    if (path.size() >= kPathSize) return -1;
+    InstallHandlers();
+    for (int i = 0; i < kSlots; ++i) {
+      int expected = kFree;
+      if (!slots_[i].state.compare_exchange_strong(expected, kFilling)) continue;
+      std::memcpy(slots_[i].path, path.c_str(), path.size() + 1);
+      slots_[i].state.store(kLive);
+      return i;
+    }
+    return -1;
+  }
+  void Remove(int slot) {
+    if (slot >= 0) slots_[slot].state.store(kFree);
+  }
+
+ private:
+  static constexpr int kSlots = 32;
+  static constexpr size_t kPathSize = 4096;
+  static constexpr int kFree = 0, kFilling = 1, kLive = 2;
+  struct Slot {
+    std::atomic<int> state{kFree};
+    char path[kPathSize];
+  };
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+  void InstallHandlers() {
+    std::call_once(installed_, [this] {
+      for (size_t i = 0; i < std::size(kSignals); ++i) {
+        struct sigaction ours {};
+        ours.sa_handler = &NamedTemporaries::OnSignal;
+        sigemptyset(&ours.sa_mask);
+        if (sigaction(kSignals[i], nullptr, &previous_[i]) != 0) continue;
+        // A signal the program ignores stays ignored.
+        if (previous_[i].sa_handler == SIG_IGN) continue;
+        sigaction(kSignals[i], &ours, nullptr);
+      }
+    });
+  }
+
+  // Only async-signal-safe calls: unlink, sigaction, raise.
+  static void OnSignal(int signal) {
+    NamedTemporaries& self = Get();
+    for (Slot& slot : self.slots_) {
+      if (slot.state.load() == kLive) unlink(slot.path);
+    }
+    for (size_t i = 0; i < std::size(kSignals); ++i) {
+      if (kSignals[i] != signal) continue;
+      const struct sigaction& previous = self.previous_[i];
+      if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler != SIG_DFL &&
+          previous.sa_handler != SIG_IGN) {
+        previous.sa_handler(signal);  // the program's own handler decides
+        return;
+      }
+      if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
+        previous.sa_sigaction(signal, nullptr, nullptr);
+        return;
+      }
+      // The default action ends the program: take it, as it would have been.
+      sigaction(signal, &previous, nullptr);
+      raise(signal);
+      return;
+    }
+  }
+
+  Slot slots_[kSlots];
+  struct sigaction previous_[std::size(kSignals)] {};
+  std::once_flag installed_;
+};
+
+// The file a path names once its symbolic links are followed, as an open()
+// would follow them; the path itself when it names no link. A link that
+// names a file not yet there gives that file's path.
+fs::path FollowLinks(const fs::path& path, std::string& error) {
+  fs::path p = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+    const fs::path to = fs::read_symlink(p, ec);
+    if (ec) {
+      error = ec.message();
+      return {};
+    }
+    p = to.is_absolute() ? to : (p.has_parent_path() ? p.parent_path() : fs::path(".")) / to;
+  }
+  error = std::strerror(ELOOP);
+  return {};
+}
+
+// "folder/.NAME.XXXXXX" with the X replaced, a name not taken yet.
+std::string TemporaryPattern(const fs::path& path) {
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  return (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+}
+
+std::string FillPattern(std::string pattern) {
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::atomic<uint64_t> counter{0};
+  uint64_t seed = (static_cast<uint64_t>(getpid()) << 32) ^
+                  static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                  (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+  for (size_t i = pattern.size() - 6; i < pattern.size(); ++i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    pattern[i] = kChars[(seed >> 33) % (sizeof kChars - 1)];
+  }
+  return pattern;
+}
+
+}  // namespace
+
 bool PdfFile::Open(const std::string& target, std::string& error) {
   Abandon();
-  namespace fs = std::filesystem;
-  target_ = target;
-  const fs::path path(target);
+  // A symbolic link is written through: the document replaces the file it
+  // names, and the link stays a link.
+  std::string why;
+  const fs::path path = FollowLinks(fs::path(target), why);
+  if (path.empty()) {
+    error = "cannot write " + target + ": " + why;
+    return false;
+  }
+  target_ = path.string();
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
     // A device or a pipe (/dev/stdout, a FIFO) is written in place: there is
     // nothing to rename over it, and nothing stored there to protect.
-    file_ = std::fopen(target.c_str(), "wb");
+    file_ = std::fopen(target_.c_str(), "wb");
     if (file_ == nullptr) {
       error = "cannot write " + target + ": " + std::strerror(errno);
       return false;
@@ -99,25 +260,43 @@ bool PdfFile::Open(const std::string& target, std::string& error) {
     return true;
   }
   direct_ = false;
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0) {
-    error = "cannot create a file in " + folder.string() + ": " + std::strerror(errno);
+  // A file its owner made read-only is not replaced, even by a user whom the
+  // system would let write it.
+  if (fs::is_regular_file(status) &&
+      (access(target_.c_str(), W_OK) != 0 ||
+       (static_cast<unsigned>(status.permissions()) & 0222) == 0)) {
+    error = "cannot write " + target + ": the file is read-only";
     return false;
   }
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   // A new file gets the permissions a plain create would give it, a
   // replaced one keeps its own.
   const mode_t mask = umask(0);
   umask(mask);
   mode_t mode = 0666 & ~mask;
   if (fs::is_regular_file(status)) mode = static_cast<mode_t>(status.permissions()) & 07777;
+  // Written through a file without a name where the file system has them:
+  // a program that ends in the middle leaves nothing behind. Elsewhere the
+  // temporary file's name is known to the signal handlers, which remove it.
+  int fd = unnamed_ ? open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
+  std::string pattern;
+  if (fd < 0) {
+    pattern = TemporaryPattern(path);
+    fd = mkstemp(pattern.data());
+    if (fd < 0) {
+      error = "cannot create a file in " + folder.string() + ": " + std::strerror(errno);
+      return false;
+    }
+    temp_slot_ = NamedTemporaries::Get().Add(pattern);
+  }
   fchmod(fd, mode);
   file_ = fdopen(fd, "wb");
   if (file_ == nullptr) {
     error = std::string("cannot write the file: ") + std::strerror(errno);
     close(fd);
-    unlink(pattern.c_str());
+    if (!pattern.empty()) unlink(pattern.c_str());
+    NamedTemporaries::Get().Remove(temp_slot_);
+    temp_slot_ = -1;
     return false;
   }
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
@@ -129,6 +308,35 @@ bool PdfFile::Open(const std::string& target, std::string& error) {
   // The header's second line marks the file as binary.
   Write("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
   return true;
+}
+
+bool PdfFile::LinkUnnamed() {
+  // The finished file gets a temporary name in the target's folder, to be
+  // renamed over the target in one step.
+  const std::string fd_path = "/proc/self/fd/" + std::to_string(fileno(file_));
+  const std::string pattern = TemporaryPattern(fs::path(target_));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = FillPattern(pattern);
+    temp_slot_ = NamedTemporaries::Get().Add(name);
+    int linked = linkat(AT_FDCWD, fd_path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    if (linked != 0 && errno == ENOENT) {
+      // No /proc: link the descriptor itself (needs the right to do so).
+      linked = linkat(fileno(file_), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+    }
+    if (linked == 0) {
+      temp_ = name;
+      return true;
+    }
+    const int why = errno;
+    NamedTemporaries::Get().Remove(temp_slot_);
+    temp_slot_ = -1;
+    if (why != EEXIST) {
+      write_errno_ = why;
+      return false;
+    }
+  }
+  write_errno_ = EEXIST;
+  return false;
 }
 
 void PdfFile::Write(std::string_view bytes) {
@@ -217,6 +425,7 @@ bool PdfFile::Finish(int32_t root, int32_t info, std::string& error) {
     failed_ = true;
     write_errno_ = errno;
   }
+  if (!failed_ && !direct_ && temp_.empty() && !LinkUnnamed()) failed_ = true;
   const int closed = std::fclose(file_);
   file_ = nullptr;
   if (!failed_ && closed != 0) {
@@ -225,19 +434,26 @@ bool PdfFile::Finish(int32_t root, int32_t info, std::string& error) {
   }
   if (failed_) {
     error = "cannot write " + target_ + ": " + std::strerror(write_errno_ ? write_errno_ : EIO);
-    unlink(temp_.c_str());
-    temp_.clear();
+    RemoveTemporary();
     return false;
   }
   if (direct_) return true;
   if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
     error = "cannot write " + target_ + ": " + std::strerror(errno);
-    unlink(temp_.c_str());
-    temp_.clear();
+    RemoveTemporary();
     return false;
   }
   temp_.clear();
+  NamedTemporaries::Get().Remove(temp_slot_);
+  temp_slot_ = -1;
   return true;
+}
+
+void PdfFile::RemoveTemporary() {
+  if (!temp_.empty()) unlink(temp_.c_str());
+  temp_.clear();
+  NamedTemporaries::Get().Remove(temp_slot_);
+  temp_slot_ = -1;
 }
 
 void PdfFile::Abandon() {
@@ -245,10 +461,7 @@ void PdfFile::Abandon() {
     std::fclose(file_);
     file_ = nullptr;
   }
-  if (!temp_.empty()) {
-    unlink(temp_.c_str());
-    temp_.clear();
-  }
+  RemoveTemporary();
 }
 
 }  // namespace platform::pdf

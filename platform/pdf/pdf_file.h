@@ -1,9 +1,12 @@
 #pragma once
 // The byte level of a PDF file: numbered objects written one after another,
 // their offsets kept for the cross-reference table, streams compressed with
-// deflate. The file is written to a temporary file beside the target and
-// renamed over it only when the document is complete, so a document that
-// fails or is cancelled never damages the file that was there before.
+// deflate. The file is written to a temporary file beside the target (one
+// without a name where the file system allows it) and renamed over it only
+// when the document is complete, so a document that fails or is cancelled,
+// or a program ended by a signal while it writes, never damages the file
+// that was there before nor leaves a partial one beside it. A symbolic link
+// is written through; a read-only target is refused.
 
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +21,11 @@ namespace platform::pdf {
 // decimals and no trailing zeros.
 void AppendInt(std::string& out, int64_t value);
 void AppendReal(std::string& out, double value);
+// The same written at `at`, returning the end: for operators assembled in a
+// small buffer and appended at once. A number takes at most kMaxNumberChars.
+inline constexpr size_t kMaxNumberChars = 26;
+char* PutInt(char* at, int64_t value);
+char* PutReal(char* at, double value);
 // A text string in UTF-16BE with a byte-order mark, as a hex string.
 void AppendTextString(std::string& out, std::u16string_view text);
 
@@ -55,6 +63,9 @@ class PdfFile {
   // Removes the temporary file; the target stays as it was.
   void Abandon();
   bool failed() const { return failed_; }
+  // Writes through a named temporary file even where unnamed ones exist
+  // (the way of file systems without them), for tests of that way.
+  void UseNamedTemporary() { unnamed_ = false; }
 
  private:
   std::FILE* file_ = nullptr;
@@ -65,6 +76,11 @@ class PdfFile {
   bool failed_ = false;
   bool direct_ = false;  // writing to a device or pipe in place
   int write_errno_ = 0;
+  bool unnamed_ = true;
+  int temp_slot_ = -1;  // the temporary file's slot for the signal handlers
+
+  bool LinkUnnamed();
+  void RemoveTemporary();
 };
 
 }  // namespace platform::pdf

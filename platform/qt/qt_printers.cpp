@@ -67,6 +67,14 @@ class PdfPrinter : public PainterPrinter {
       error = u"The PDF file " + output_file_ + u" cannot be written: it is a folder";
       return nullptr;
     }
+    // A file its owner made read-only is not replaced, even by a user whom
+    // the system would let write it.
+    constexpr auto kWritable = QFileDevice::WriteOwner | QFileDevice::WriteGroup |
+                               QFileDevice::WriteOther;
+    if (info.isFile() && (!info.isWritable() || (info.permissions() & kWritable) == 0)) {
+      error = u"The PDF file " + output_file_ + u" cannot be written: the file is read-only";
+      return nullptr;
+    }
     if (info.exists() && !info.isFile()) {
       file_ = std::make_unique<QFile>(target);
     } else {

@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -334,6 +336,97 @@ TEST(UiFormTest, NestingBeyondTheLimitFailsWithTheLine) {
   EXPECT_EQ(LoadUiForm(NestedUi(dir, 100000), &error, nullptr), nullptr);
   EXPECT_TRUE(error.contains(QStringLiteral("line 803: elements nested deeper than 800 levels")))
       << error.toStdString();
+}
+
+void WriteText(const QString& path, const QByteArray& text) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text);
+}
+
+QString TableUi(const QTemporaryDir& dir, const QByteArray& content) {
+  const QString path = dir.filePath(QStringLiteral("table.ui"));
+  WriteText(path,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui version=\"4.0\">\n<class>Form</class>\n"
+            "<widget class=\"QWidget\" name=\"Form\">\n"
+            "<widget class=\"QTableWidget\" name=\"T\"/>\n</widget>\n</ui>\n");
+  WriteText(path + QStringLiteral(".json"), content);
+  return path;
+}
+
+// A few bytes of content file asking for a table of billions of cells fail
+// with the limit before the widget is sized; a large real table loads.
+TEST(UiFormTest, ATableBeyondTheCellLimitIsRefusedBeforeTheWidgetIsSized) {
+  platform::qt::EnsureApplication();
+  QTemporaryDir dir;
+  for (const char* json : {R"({"format":1,"controls":{"T":{"rows":2147483647}}})",
+                           R"({"format":1,"controls":{"T":{"rows":100000000}}})",
+                           R"({"format":1,"controls":{"T":{"rows":70000,"cols":70000}}})",
+                           R"({"format":1,"controls":{"T":{"cols":2147483647}}})"}) {
+    SCOPED_TRACE(json);
+    QString error;
+    EXPECT_EQ(LoadUiForm(TableUi(dir, json), &error, nullptr), nullptr);
+    EXPECT_TRUE(error.contains(QStringLiteral("T: "))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("more than the 10000000 cells a table may have")))
+        << error.toStdString();
+  }
+  QString error;
+  auto form = LoadUiForm(
+      TableUi(dir, R"({"format":1,"controls":{"T":{"rows":200001,"cols":3,"cells":[["A","B"]]}}})"),
+      &error, nullptr);
+  ASSERT_NE(form, nullptr) << error.toStdString();
+  auto* table = form->findChild<QTableWidget*>(QStringLiteral("T"));
+  EXPECT_EQ(table->rowCount(), 200000);
+  EXPECT_EQ(table->columnCount(), 3);
+}
+
+// Pictures a Designer form names follow the rule of the pictures of form
+// files: anywhere inside the form's folder, nowhere outside it.
+TEST(UiFormTest, PicturesOutsideTheFormsFolderAreRefused) {
+  platform::qt::EnsureApplication();
+  QTemporaryDir outer;
+  ASSERT_TRUE(QDir(outer.path()).mkpath(QStringLiteral("form/pics")));
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(outer.filePath(QStringLiteral("secret.png"))));
+  ASSERT_TRUE(image.save(outer.filePath(QStringLiteral("form/pics/logo.png"))));
+  const QString secret = outer.filePath(QStringLiteral("secret.png"));
+  auto ui = [&](const QString& widget) {
+    const QString path = outer.filePath(QStringLiteral("form/pictures.ui"));
+    WriteText(path,
+              ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui version=\"4.0\">\n<class>Form</class>\n"
+               "<widget class=\"QWidget\" name=\"Form\">\n" +
+               widget + "\n</widget>\n</ui>\n")
+                  .toUtf8());
+    return path;
+  };
+  const QString label = QStringLiteral(
+      "<widget class=\"QLabel\" name=\"L\"><property name=\"pixmap\"><pixmap>%1</pixmap>"
+      "</property></widget>");
+  const QString button = QStringLiteral(
+      "<widget class=\"QPushButton\" name=\"B\"><property name=\"icon\"><iconset>%1</iconset>"
+      "</property></widget>");
+  const QString new_button = QStringLiteral(
+      "<widget class=\"QPushButton\" name=\"B\"><property name=\"icon\"><iconset>"
+      "<normaloff>%1</normaloff></iconset></property></widget>");
+  const QString sheet = QStringLiteral(
+      "<widget class=\"QFrame\" name=\"F\"><property name=\"styleSheet\"><string>"
+      "QFrame { background-image: url(\"%1\"); }</string></property></widget>");
+  for (const QString& widget : {label.arg(secret), label.arg(QStringLiteral("../secret.png")),
+                                button.arg(secret), new_button.arg(QStringLiteral("../secret.png")),
+                                sheet.arg(secret)}) {
+    SCOPED_TRACE(widget.toStdString());
+    QString error;
+    EXPECT_EQ(LoadUiForm(ui(widget), &error, nullptr), nullptr);
+    EXPECT_TRUE(error.contains(QStringLiteral("leaves the form's folder"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("line 5: the picture"))) << error.toStdString();
+  }
+  QString error;
+  auto form = LoadUiForm(ui(label.arg(QStringLiteral("pics/logo.png")) + new_button.arg(
+                                                                            QStringLiteral("pics/logo.png"))),
+                         &error, nullptr);
+  ASSERT_NE(form, nullptr) << error.toStdString();
+  EXPECT_FALSE(form->findChild<QLabel*>(QStringLiteral("L"))->pixmap().isNull());
 }
 
 TEST_F(QWidgetHostTest, ATableOfFiveHundredRowsFlowsOverPagesWithItsHeaderOnEach) {

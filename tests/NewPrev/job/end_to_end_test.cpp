@@ -287,5 +287,54 @@ TEST(EndToEndTest, TheStopButtonEndsALongJobAndPutsTheFormBack) {
   EXPECT_EQ(f.form->scale_mode(), 3);
 }
 
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST(EndToEndTest, WithoutADisplayTheProgressWindowPaintsNothingYetFollowsThePages) {
+  platform::qt::EnsureApplication();
+  ASSERT_FALSE(platform::qt::HasDisplay());
+  JobFixture f;
+  platform::testing::ScopedUi real_ui(platform::qt::DefaultUi());
+  for (int i = 0; i < 300; ++i) {
+    f.form->Add<Label>(u"L" + platform::FormatNumber(i), {400, 300 + i * 400, 4000, 300})
+        ->Let(u"Caption", platform::Variant(u"Line " + platform::FormatNumber(i)));
+  }
+  // The button's caption is read at every turn of the event loop the job
+  // gives; its paints are counted.
+  PaintCounter counter;
+  std::vector<QString> captions;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    InterinWidget* w = Interin::Instance().widget();
+    if (w == nullptr) return;
+    w->stoper()->installEventFilter(&counter);
+    w->installEventFilter(&counter);
+    if (captions.empty() || captions.back() != w->stoper()->text()) {
+      captions.push_back(w->stoper()->text());
+    }
+  });
+  watcher.start(0);
+  ASSERT_TRUE(f.pagora->Preview());
+  watcher.stop();
+  const int16_t pages = Module().Store.PageCount();
+  Prview::Instance().Finir();
+  ASSERT_GT(pages, 5);
+  EXPECT_EQ(counter.paints, 0);
+  // The page count still reaches the button at every page break.
+  ASSERT_FALSE(captions.empty());
+  EXPECT_TRUE(captions.back().contains(QStringLiteral(".... ") + QString::number(pages)))
+      << captions.back().toStdString();
+  EXPECT_GE(static_cast<int>(captions.size()), pages - 1);
+}
+
 }  // namespace
 }  // namespace newprev::testing

@@ -10,10 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <csignal>
+#include <sys/stat.h>
 
 #include "platform/device/picture.h"
 #include "platform/device/text_metrics.h"
 #include "platform/host/text.h"
+#include "platform/pdf/pdf_file.h"
 #include "platform/qt/qt_printers.h"
 #include "tests/platform/pdf/pdf_fixture.h"
 
@@ -417,6 +420,88 @@ TEST_F(PdfPrinterTest, TheDocumentCarriesItsTitleAndPaper) {
   EXPECT_NE(info.find("CreationDate: "), std::string::npos);
   EXPECT_NE(info.find("Page size: 792 x 612 pts"), std::string::npos) << info;
   EXPECT_NE(info.find("PDF version: 1.7"), std::string::npos);
+}
+
+size_t EntriesIn(const fs::path& dir) {
+  return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+// Both engines refuse to replace a read-only file and write through a
+// symbolic link to the file it names.
+TEST_F(PdfPrinterTest, ReadOnlyTargetsAreKeptAndLinksWrittenThrough) {
+  for (const bool own_engine : {true, false}) {
+    SCOPED_TRACE(own_engine ? "own engine" : "Qt engine");
+    const fs::path dir = dir_ / (own_engine ? "own" : "qt");
+    fs::create_directories(dir);
+    auto make = [&](const fs::path& file) {
+      return own_engine ? MakePdfPrinter(file.u16string()) : qt::MakePdfPrinter(file.u16string());
+    };
+
+    const fs::path locked = dir / "locked.pdf";
+    { std::ofstream(locked) << "kept"; }
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    auto printer = make(locked);
+    Result<DeviceContext*> dc = printer->Dc();
+    Status ended = dc.ok() ? printer->EndDoc() : Status(dc.error());
+    ASSERT_FALSE(ended.ok());
+    EXPECT_EQ(ended.number(), kErrPrinter);
+    EXPECT_NE(ended.error().message.find(u"read-only"), std::u16string::npos)
+        << ToUtf8(ended.error().message);
+    EXPECT_EQ(ReadFile(locked), "kept");
+    EXPECT_EQ(fs::status(locked).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    const fs::path real = dir / "real.pdf";
+    const fs::path link = dir / "link.pdf";
+    { std::ofstream(real) << "before"; }
+    fs::create_symlink("real.pdf", link);
+    printer = make(link);
+    ASSERT_TRUE(printer->Dc().ok());
+    ASSERT_TRUE(printer->EndDoc().ok());
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_EQ(ReadFile(real).substr(0, 5), "%PDF-");
+    // The locked file, the link and its file: nothing else is left.
+    EXPECT_EQ(EntriesIn(dir), 3u);
+  }
+}
+
+// A program ended by a signal while it writes a document leaves neither a
+// partial document nor a temporary file, whether the temporary file has a
+// name or not, and the old document stays as it was.
+TEST_F(PdfPrinterTest, ASignalWhileWritingLeavesNothingBehind) {
+  const fs::path target = dir_ / "signalled.pdf";
+  for (const bool named : {false, true}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::string(named ? "named " : "unnamed ") + strsignal(signal));
+      { std::ofstream(target) << "the earlier document"; }
+      EXPECT_EXIT(
+          {
+            PdfFile file;
+            if (named) file.UseNamedTemporary();
+            std::string error;
+            if (!file.Open(target.string(), error)) std::_Exit(3);
+            file.Write(std::string(4 << 20, 'x'));
+            // An unnamed temporary file shows in no listing of the folder.
+            if (!named && EntriesIn(dir_) != 1) std::_Exit(4);
+            std::raise(signal);
+            std::_Exit(5);
+          },
+          ::testing::KilledBySignal(signal), "");
+      EXPECT_EQ(ReadFile(target), "the earlier document");
+      EXPECT_EQ(EntriesIn(dir_), 1u);
+    }
+  }
+  // Finished, an unnamed file takes the target's place with its permissions.
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  PdfFile file;
+  std::string error;
+  ASSERT_TRUE(file.Open(target.string(), error)) << error;
+  EXPECT_EQ(EntriesIn(dir_), 1u);
+  ASSERT_TRUE(file.Finish(file.WriteObject("<<>>"), file.WriteObject("<<>>"), error)) << error;
+  EXPECT_EQ(ReadFile(target).substr(0, 8), "%PDF-1.7");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(EntriesIn(dir_), 1u);
 }
 
 }  // namespace
