@@ -28,6 +28,8 @@
 #include <set>
 
 #include "hosts/qwidget/drawn_widgets.h"
+#include "hosts/qwidget/widget_host.h"
+#include "platform/host/rounding.h"
 
 namespace hosts::qwidget {
 
@@ -214,8 +216,13 @@ class UiWriter {
     }
     if (!w->isEnabled() && !is_form) WriteBool(QStringLiteral("enabled"), false);
     if (w->isHidden() && !is_form) WriteBool(QStringLiteral("visible"), false);
-    const QString tag = w->property("tag").toString();
-    if (!tag.isEmpty()) WriteString(QStringLiteral("tag"), tag, false);
+    // Texts kept as dynamic properties (a control's tag, a grid's class, a
+    // placeholder's control, the form's components) go along as they are.
+    for (const QByteArray& name : w->dynamicPropertyNames()) {
+      if (name.startsWith("_q_")) continue;
+      const QVariant v = w->property(name.constData());
+      if (v.typeId() == QMetaType::QString) WriteString(QString::fromLatin1(name), v.toString(), false);
+    }
   }
 
   static QString AlignmentText(Qt::Alignment a) {
@@ -381,8 +388,6 @@ class UiWriter {
       }
       custom_.insert(cls);
     } else if (cls == QLatin1String(kFormPlaceholderClass)) {
-      WriteString(QStringLiteral("controlName"), w->property("controlName").toString(), false);
-      WriteString(QStringLiteral("controlType"), w->property("controlType").toString(), false);
       custom_.insert(cls);
     } else if (auto* f = qobject_cast<QFrame*>(w)) {
       if (f->frameShape() != QFrame::NoFrame) {
@@ -441,6 +446,17 @@ class UiWriter {
     x_->writeEndElement();
   }
 
+  // A size of `px` pixels in twips: the designed twips while the table still
+  // shows them (see kDesignRowHeights), else the pixels'.
+  static int Twips(const QWidget* w, const char* property, int i, int px) {
+    const QVariantList design = w->property(property).toList();
+    if (i >= 0 && i < design.size()) {
+      const int twips = design[i].toInt();
+      if (twips >= 0 && platform::RoundToInt32(twips / double(kTwipsPerPixel)) == px) return twips;
+    }
+    return px * kTwipsPerPixel;
+  }
+
   // The table's layout goes into the Designer file; its cells, column
   // widths and row heights into the content file, as a grid whose first
   // row and column are the headers.
@@ -453,8 +469,6 @@ class UiWriter {
     WriteNumber(QStringLiteral("columnCount"), t->columnCount());
     if (!t->showGrid()) WriteBool(QStringLiteral("showGrid"), false);
     if (!t->wordWrap()) WriteBool(QStringLiteral("wordWrap"), false);
-    const QString grid_class = t->property("gridClass").toString();
-    if (!grid_class.isEmpty()) WriteString(QStringLiteral("gridClass"), grid_class, false);
     for (int c = 0; c < t->columnCount(); ++c) {
       x_->writeStartElement(QStringLiteral("column"));
       const QTableWidgetItem* h = t->horizontalHeaderItem(c);
@@ -468,18 +482,19 @@ class UiWriter {
       if (side) row.append(QString());
       for (int c = 0; c < t->columnCount(); ++c) row.append(text(t->horizontalHeaderItem(c)));
       cells.append(row);
-      heights.append(t->horizontalHeader()->height() * kTwipsPerPixel);
+      heights.append(Twips(t, kDesignRowHeights, 0, t->horizontalHeader()->height()));
     }
     for (int r = 0; r < t->rowCount(); ++r) {
       QJsonArray row;
       if (side) row.append(text(t->verticalHeaderItem(r)));
       for (int c = 0; c < t->columnCount(); ++c) row.append(text(t->item(r, c)));
       cells.append(row);
-      heights.append((t->isRowHidden(r) ? 0 : t->rowHeight(r)) * kTwipsPerPixel);
+      heights.append(t->isRowHidden(r) ? 0 : Twips(t, kDesignRowHeights, r + (top ? 1 : 0), t->rowHeight(r)));
     }
-    if (side) widths.append(t->verticalHeader()->width() * kTwipsPerPixel);
+    if (side) widths.append(Twips(t, kDesignColWidths, 0, t->verticalHeader()->width()));
     for (int c = 0; c < t->columnCount(); ++c) {
-      widths.append((t->isColumnHidden(c) ? 0 : t->columnWidth(c)) * kTwipsPerPixel);
+      widths.append(t->isColumnHidden(c) ? 0
+                                         : Twips(t, kDesignColWidths, c + (side ? 1 : 0), t->columnWidth(c)));
     }
     QJsonObject& grid = Content(t->objectName());
     grid[QStringLiteral("cells")] = cells;

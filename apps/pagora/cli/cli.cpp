@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMainWindow>
 #include <QWidget>
 #include <cctype>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "NewPrev/state.h"
 #include "apps/pagora/cli/job_watch.h"
 #include "apps/pagora/cli/convert_command.h"
+#include "apps/pagora/cli/designer_components.h"
 #include "apps/pagora/cli/layout_command.h"
 #include "apps/pagora/cli/live_form.h"
 #include "apps/pagora/cli/options.h"
@@ -215,12 +217,29 @@ bool OpenDesignerForm(FormAtWork& work, const fs::path& form_path, std::ostream&
     return false;
   }
   for (const std::string& w : warnings) err << "pagora: warning: " << w << '\n';
-  work.widget_form = hosts::qwidget::WidgetForm::Wrap(work.ui_form.get());
+  // A main window's form is its central widget: the controls' places are
+  // relative to it, below the menu bar.
+  QWidget* form = work.ui_form.get();
+  if (auto* main = qobject_cast<QMainWindow*>(form); main && main->centralWidget()) {
+    form = main->centralWidget();
+  }
+  work.widget_form = hosts::qwidget::WidgetForm::Wrap(form);
+  // A converted form keeps its print component's settings; any other gets a
+  // component of the default settings that prints all of it.
+  QString kept_error;
+  std::optional<platform::forms::LoadedComponent> kept = KeptPagoraBlock(form, &kept_error);
+  if (!kept && form != work.ui_form.get()) kept = KeptPagoraBlock(work.ui_form.get(), &kept_error);
+  if (!kept_error.isEmpty()) err << "pagora: warning: " << kept_error.toStdString() << '\n';
   work.pagora = newprev::Pagora::Make(nullptr);
-  work.widget_site = hosts::qwidget::WidgetSite::Place(work.widget_form, work.pagora, u"Pagora1");
+  work.widget_site = hosts::qwidget::WidgetSite::Place(work.widget_form, work.pagora,
+                                                       kept ? kept->name : u"Pagora1");
   work.pagora->SetSite(work.widget_site.get());
-  work.pagora->InitProperties();
-  work.pagora->SetToPage(0);
+  if (kept) {
+    work.pagora->ReadProperties(*kept->bag);
+  } else {
+    work.pagora->InitProperties();
+    work.pagora->SetToPage(0);
+  }
   return true;
 }
 
