@@ -11,6 +11,7 @@
 #include "NewPrev/state.h"
 #include "NewPrev/store/page_store.h"
 #include "platform/host/font.h"
+#include "platform/host/grid_content.h"
 #include "platform/host/rounding.h"
 #include "platform/host/steps.h"
 
@@ -350,6 +351,11 @@ class FlexGridRenderer {
   // The last row holding a text or a picture in any column; rows after it
   // are not printed (at least the first row is).
   int32_t LastRowWithContent() {
+    // A grid that knows its content says where it ends; the others are read
+    // from the bottom up.
+    if (const auto* extent = dynamic_cast<const platform::GridContentExtent*>(grid_.get())) {
+      return std::clamp(extent->LastRowWithContent(), 0, std::max(rows_ - 1, 0));
+    }
     ObjectRef picture;
     for (int32_t r = rows_ - 1; r > 0; --r) {
       IgnoreLet(kRow, r);

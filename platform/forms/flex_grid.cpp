@@ -68,22 +68,41 @@ int32_t FlexGrid::row_height(int32_t r) const {
   return RoundToInt32(static_cast<double>(kDefaultRowTwips) * size / kDefaultFontPoints);
 }
 
-void FlexGrid::Resize(int32_t rows, int32_t cols) {
-  if (cols == cols_) {
-    texts_.resize(static_cast<size_t>(rows) * static_cast<size_t>(cols));
-    if (!look_of_.empty()) look_of_.resize(texts_.size(), 0);
-  } else {
-    std::vector<std::u16string> texts(static_cast<size_t>(rows) * static_cast<size_t>(cols));
-    std::vector<uint32_t> look_of(look_of_.empty() ? 0 : texts.size(), 0);
-    for (int32_t r = 0; r < std::min(rows, rows_); ++r) {
-      for (int32_t c = 0; c < std::min(cols, cols_); ++c) {
-        const size_t to = static_cast<size_t>(r) * static_cast<size_t>(cols) + c;
-        texts[to] = std::move(texts_[Cell(r, c)]);
-        if (!look_of.empty()) look_of[to] = look_of_[Cell(r, c)];
+const std::u16string& FlexGrid::text_matrix(int32_t r, int32_t c) const {
+  static const std::u16string kEmpty;
+  const auto it = filled_.find(r);
+  return it == filled_.end() ? kEmpty : it->second.texts[static_cast<size_t>(c)];
+}
+
+FlexGrid::RowCells& FlexGrid::CellsOf(int32_t r) {
+  auto [it, made] = filled_.try_emplace(r);
+  if (made) it->second.texts.resize(static_cast<size_t>(cols_));
+  return it->second;
+}
+
+int32_t FlexGrid::LastRowWithContent() const {
+  for (auto it = filled_.rbegin(); it != filled_.rend() && it->first > 0; ++it) {
+    const RowCells& row = it->second;
+    for (const std::u16string& text : row.texts) {
+      if (!text.empty()) return it->first;
+    }
+    for (const uint32_t look : row.look_of) {
+      if (look != 0) {
+        const auto& picture = looks_[look - 1].picture;
+        if (picture && picture->handle() != 0) return it->first;
       }
     }
-    texts_ = std::move(texts);
-    look_of_ = std::move(look_of);
+  }
+  return 0;
+}
+
+void FlexGrid::Resize(int32_t rows, int32_t cols) {
+  filled_.erase(filled_.lower_bound(rows), filled_.end());
+  if (cols != cols_) {
+    for (auto& [r, row] : filled_) {
+      row.texts.resize(static_cast<size_t>(cols));
+      if (!row.look_of.empty()) row.look_of.resize(static_cast<size_t>(cols), 0);
+    }
   }
   col_widths_.resize(static_cast<size_t>(cols), -1);
   col_alignments_.resize(static_cast<size_t>(cols), kAlignGeneral);
@@ -130,7 +149,7 @@ Status FlexGrid::SetFixedCols(int32_t n) {
 Status FlexGrid::SetTextMatrix(int32_t r, int32_t c, std::u16string text) {
   if (r < 0 || r >= rows_) return BadRow();
   if (c < 0 || c >= cols_) return BadCol();
-  texts_[Cell(r, c)] = std::move(text);
+  TextSlot(r, c) = std::move(text);
   return Status::Ok();
 }
 
@@ -197,27 +216,30 @@ Status FlexGrid::SetFormatString(const std::u16string& format) {
         text.remove_prefix(1);
       }
     }
-    texts_[Cell(0, c)] = std::u16string(text);
+    TextSlot(0, c) = std::u16string(text);
     const int32_t px = metrics.Extent(font_->font_spec(), text, kScreenDpi).width;
     col_widths_[static_cast<size_t>(c)] = px * 1440 / kScreenDpi + kHeadingPadTwips;
   }
   for (int32_t r = 0; r < want_rows; ++r) {
     if (r == 0 && want_cols > 0) continue;  // the corner belongs to the headings
-    if (cols_ > 0) texts_[Cell(r, 0)] = std::u16string(row_texts[static_cast<size_t>(r)]);
+    if (cols_ > 0) TextSlot(r, 0) = std::u16string(row_texts[static_cast<size_t>(r)]);
   }
   format_string_ = format;
   return Status::Ok();
 }
 
 const FlexGrid::CellLook* FlexGrid::Look() const {
-  if (look_of_.empty() || rows_ == 0 || cols_ == 0) return nullptr;
-  const uint32_t at = look_of_[Cell(row_, col_)];
+  if (rows_ == 0 || cols_ == 0) return nullptr;
+  const auto it = filled_.find(row_);
+  if (it == filled_.end() || it->second.look_of.empty()) return nullptr;
+  const uint32_t at = it->second.look_of[static_cast<size_t>(col_)];
   return at == 0 ? nullptr : &looks_[at - 1];
 }
 
 FlexGrid::CellLook& FlexGrid::OwnLook() {
-  if (look_of_.empty()) look_of_.assign(texts_.size(), 0);
-  uint32_t& at = look_of_[Cell(row_, col_)];
+  RowCells& row = CellsOf(row_);
+  if (row.look_of.empty()) row.look_of.assign(static_cast<size_t>(cols_), 0);
+  uint32_t& at = row.look_of[static_cast<size_t>(col_)];
   if (at == 0) {
     looks_.emplace_back();
     at = static_cast<uint32_t>(looks_.size());
@@ -255,20 +277,23 @@ Status FlexGrid::AddItem(Args args) {
     if (at < 0 || at > rows_) return BadRow();
   }
   HOST_TRY(SetRows(rows_ + 1));
-  // Moves the rows from `at` down by one, with their looks and heights.
-  for (int32_t r = rows_ - 1; r > at; --r) {
-    for (int32_t c = 0; c < cols_; ++c) {
-      texts_[Cell(r, c)] = std::move(texts_[Cell(r - 1, c)]);
-      if (!look_of_.empty()) look_of_[Cell(r, c)] = look_of_[Cell(r - 1, c)];
-    }
-    row_heights_[static_cast<size_t>(r)] = row_heights_[static_cast<size_t>(r - 1)];
+  // Moves the rows from `at` down by one, with their looks and heights: only
+  // the rows that hold cells move.
+  std::vector<int32_t> moving;
+  for (auto it = filled_.lower_bound(at); it != filled_.end(); ++it) moving.push_back(it->first);
+  for (auto r = moving.rbegin(); r != moving.rend(); ++r) {
+    auto node = filled_.extract(*r);
+    node.key() += 1;
+    filled_.insert(std::move(node));
   }
-  row_heights_[static_cast<size_t>(at)] = -1;
+  row_heights_.insert(row_heights_.begin() + at, -1);
+  row_heights_.pop_back();
+  RowCells& row = CellsOf(at);
   size_t start = 0;
   for (int32_t c = 0; c < cols_; ++c) {
     const size_t tab = item.find(u'\t', start);
-    texts_[Cell(at, c)] = start > item.size() ? std::u16string() : item.substr(start, tab - start);
-    if (!look_of_.empty()) look_of_[Cell(at, c)] = 0;
+    row.texts[static_cast<size_t>(c)] =
+        start > item.size() ? std::u16string() : item.substr(start, tab - start);
     start = tab == std::u16string::npos ? item.size() + 1 : tab + 1;
   }
   return Status::Ok();
@@ -296,21 +321,21 @@ const MemberTable<FlexGrid>& FlexGrid::Table() {
         u"TextMatrix",
         [](G& g, Args a) -> Result<Variant> {
           HOST_ASSIGN_OR_RETURN(auto rc, g.CellArgs(a));
-          return Variant(g.texts_[g.Cell(rc.first, rc.second)]);
+          return Variant(g.text_matrix(rc.first, rc.second));
         },
         [](G& g, Args a, const Variant& v) -> Status {
           HOST_ASSIGN_OR_RETURN(auto rc, g.CellArgs(a));
-          return AssignText(g.texts_[g.Cell(rc.first, rc.second)], v);
+          return AssignText(g.TextSlot(rc.first, rc.second), v);
         });
     t.Property(
         u"Text",
         [](G& g, Args) -> Result<Variant> {
           if (g.rows_ == 0 || g.cols_ == 0) return Variant(u"");
-          return Variant(g.texts_[g.Cell(g.row_, g.col_)]);
+          return Variant(g.text_matrix(g.row_, g.col_));
         },
         [](G& g, Args, const Variant& v) -> Status {
           if (g.rows_ == 0 || g.cols_ == 0) return BadRow();
-          return AssignText(g.texts_[g.Cell(g.row_, g.col_)], v);
+          return AssignText(g.TextSlot(g.row_, g.col_), v);
         });
 
     // The current cell's look.
@@ -483,7 +508,9 @@ const MemberTable<FlexGrid>& FlexGrid::Table() {
       return Variant();
     });
     t.Method(u"Clear", [](G& g, Args) -> Result<Variant> {
-      for (std::u16string& s : g.texts_) s.clear();
+      for (auto& [r, row] : g.filled_) {
+        for (std::u16string& s : row.texts) s.clear();
+      }
       return Variant();
     });
     return t;

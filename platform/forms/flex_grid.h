@@ -5,6 +5,7 @@
 // sizes.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/device/picture.h"
 #include "platform/forms/control.h"
 #include "platform/forms/picture_object.h"
+#include "platform/host/grid_content.h"
 
 namespace platform::forms {
 
@@ -45,9 +47,10 @@ inline constexpr int32_t kErrInvalidCol = 30010;
 //   texts).
 // - "_Band(0).Cols", as the hierarchical grid's designer saves its columns.
 //
-// A cell's look lives beside its text only once the cell has one, so that a
-// large grid of plain texts costs its texts alone.
-class FlexGrid : public ControlClass<FlexGrid> {
+// Only rows that were given a text or a look hold cells, and a cell's look
+// lives beside its text only once the cell has one: a grid of millions of
+// empty rows costs a few bytes a row, a large grid of plain texts its texts.
+class FlexGrid : public ControlClass<FlexGrid>, public GridContentExtent {
  public:
   explicit FlexGrid(std::u16string type_name = u"MSFlexGrid");
   std::u16string TypeName() const override { return type_name_; }
@@ -62,7 +65,7 @@ class FlexGrid : public ControlClass<FlexGrid> {
   int32_t col() const { return col_; }
   int32_t top_row() const { return top_row_; }
   int32_t left_col() const { return left_col_; }
-  const std::u16string& text_matrix(int32_t r, int32_t c) const { return texts_[Cell(r, c)]; }
+  const std::u16string& text_matrix(int32_t r, int32_t c) const;
   // The width and height in force, in twips.
   int32_t col_width(int32_t c) const;
   int32_t row_height(int32_t r) const;
@@ -82,6 +85,10 @@ class FlexGrid : public ControlClass<FlexGrid> {
 
   static const MemberTable<FlexGrid>& Table();
 
+  // The last row with a text or a picture in any cell (0 when none), found
+  // from the rows that hold cells.
+  int32_t LastRowWithContent() const override;
+
  protected:
   MemberKey DefaultProperty() const override;
   void OnAttached() override;
@@ -99,9 +106,15 @@ class FlexGrid : public ControlClass<FlexGrid> {
     std::shared_ptr<PictureObject> picture;
   };
 
-  size_t Cell(int32_t r, int32_t c) const {
-    return static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c);
-  }
+  // The cells of a row that holds any: a text per column, and per column
+  // the index + 1 into looks_ (empty until a cell of the row gets a look).
+  struct RowCells {
+    std::vector<std::u16string> texts;
+    std::vector<uint32_t> look_of;
+  };
+  // The row's cells, made (empty) when it has none yet.
+  RowCells& CellsOf(int32_t r);
+  std::u16string& TextSlot(int32_t r, int32_t c) { return CellsOf(r).texts[static_cast<size_t>(c)]; }
   bool IsFixed(int32_t r, int32_t c) const { return r < fixed_rows_ || c < fixed_cols_; }
   // The current cell's look, or null when it has none.
   const CellLook* Look() const;
@@ -119,9 +132,7 @@ class FlexGrid : public ControlClass<FlexGrid> {
   int32_t cols_ = 0;
   int32_t fixed_rows_ = 0;
   int32_t fixed_cols_ = 0;
-  std::vector<std::u16string> texts_;  // row by row
-  // Index + 1 into looks_ per cell; empty until a cell gets a look.
-  std::vector<uint32_t> look_of_;
+  std::map<int32_t, RowCells> filled_;  // by row
   std::vector<CellLook> looks_;
   std::vector<int32_t> col_widths_;  // -1: default
   std::vector<int32_t> row_heights_;

@@ -262,6 +262,18 @@ TEST(FlexGridRenderer, OnlyTrailingEmptyRowsAreLeftOut) {
   EXPECT_EQ(CellsNamed(CellText(5, 8)).size(), 1u);
 }
 
+// A grid sized to millions of rows with a few filled prints those few on
+// one page, without reading the empty rows.
+TEST(FlexGridRenderer, MillionsOfEmptyRowsAfterTheContentCostNothing) {
+  GridEnv env;
+  auto grid = env.AddGrid(3, 2, 1470);
+  ASSERT_TRUE(grid->SetRows(24'999'999));
+  env.Walk();
+  EXPECT_EQ(PrintedCells().size(), 6u);
+  EXPECT_EQ(PageOf(2, 1), 0);
+  EXPECT_EQ(Module().Store.PageCount(), 1);
+}
+
 TEST(FlexGridRenderer, RightToLeftLaysColumnsFromTheRight) {
   GridEnv env;
   auto grid = env.AddGrid(2, 3, 1470);

@@ -151,6 +151,38 @@ TEST(FlexGridTest, AddItemInsertsATabSeparatedRow) {
   EXPECT_EQ(grid->Call(u"AddItem", Index(u"x", 9)).number(), kErrInvalidRow);
 }
 
+// Millions of empty rows hold no cells: rows that get a text hold theirs,
+// move with AddItem, go with a shrink, and the last of them with content is
+// known without reading the others.
+TEST(FlexGridTest, EmptyRowsAreSparseAndTheLastRowWithContentIsKnown) {
+  auto form = Form::Make(u"Form1");
+  auto grid = form->Add<FlexGrid>(u"Grid1", {0, 0, 4000, 2000});
+  ASSERT_TRUE(grid->SetRows(24'999'999));
+  EXPECT_EQ(grid->LastRowWithContent(), 0);
+  ASSERT_TRUE(grid->SetTextMatrix(12, 1, u"x"));
+  ASSERT_TRUE(grid->SetTextMatrix(20'000'000, 0, u""));  // assigned, still empty
+  EXPECT_EQ(grid->LastRowWithContent(), 12);
+  ASSERT_TRUE(grid->Call(u"AddItem", Index(u"a\tb", 5)));
+  EXPECT_EQ(grid->rows(), 25'000'000);
+  EXPECT_EQ(grid->text_matrix(13, 1), u"x");
+  EXPECT_EQ(grid->text_matrix(12, 1), u"");
+  EXPECT_EQ(grid->text_matrix(5, 1), u"b");
+  EXPECT_EQ(grid->LastRowWithContent(), 13);
+  ASSERT_TRUE(grid->SetTextMatrix(13, 1, u""));
+  EXPECT_EQ(grid->LastRowWithContent(), 5);
+  ASSERT_TRUE(grid->SetRows(6));
+  ASSERT_TRUE(grid->SetCols(3));
+  EXPECT_EQ(grid->text_matrix(5, 2), u"");
+  EXPECT_EQ(grid->text_matrix(5, 0), u"a");
+  ASSERT_TRUE(grid->SetRows(5));
+  EXPECT_EQ(grid->LastRowWithContent(), 0);
+  // The cell limit still holds: rows times columns at most 50 000 000.
+  EXPECT_EQ(grid->SetCols(10'000'001).number(), kErrInvalidValue);
+  ASSERT_TRUE(grid->SetRows(7071));
+  EXPECT_EQ(grid->SetCols(7072).number(), kErrInvalidValue);
+  EXPECT_TRUE(grid->SetCols(7071));
+}
+
 // The designer's properties of both grids, the hierarchical one's band keys
 // included.
 TEST(FlexGridTest, TheLoaderReadsDesignTimeProperties) {
