@@ -31,6 +31,7 @@ struct PrintedBox {
   int32_t FrameWidth = 0;
   bool WordWrap = false;
   bool Transparent = false;
+  bool RightToLeft = false;  // the caption reads right to left
 };
 
 // Where the printed box puts its caption, in printer pixels: the outer edge

@@ -211,6 +211,7 @@ class PrinterReplay {
     box.FrameWidth = PaperLineWidth(1);
     box.WordWrap = t.WordWrap;
     box.Transparent = t.Transparent;
+    box.RightToLeft = t.RightToLeft;
     return PrnFillRect(printer_, module_, box);
   }
 
