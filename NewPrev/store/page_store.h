@@ -113,9 +113,13 @@ struct RichTextItem {
   int32_t Bottom = 0;
   int32_t FirstChar = 0;
   platform::ObjectRef Source;
-  // With Source: the box's left on the form in twips, its containers and the
-  // job's right offset included, as the other controls are placed.
+  // With Source: the box's left on the page in twips right of the left
+  // margin (its place on the form, its containers and the job's right offset
+  // included, at the job's zoom), as the other controls are placed.
   int32_t SourceLeft = 0;
+  // The job's zoom: the slice is laid out at the box's form width and drawn
+  // this many times its size.
+  float Zoom = 1;
 };
 
 // A page: the display-list range [FirstItem, EndItem).
