@@ -12,10 +12,21 @@
 
 #include "NewPrev/job/content_width.h"
 #include "NewPrev/store/page_store.h"
+#include <string>
+#include <vector>
+
 #include "platform/device/device_context.h"
 #include "platform/host/variant.h"
 
 namespace newprev {
+
+// A control the job could not print: its name (its type when even the name
+// cannot be read) and why.
+struct SkippedControl {
+  std::u16string Name;
+  int32_t Number = 0;  // the error number
+  std::u16string Message;
+};
 
 // Values of the job in progress (or of the last one).
 struct JobValues {
@@ -28,6 +39,7 @@ struct JobValues {
   int16_t DecoratedPages = 0;      // pages decorated so far in this job
   ContentWidth Width;              // what of the last walk ran past the printable width
   bool EndedAtToPage = false;      // the job stopped at ToPage with more of the form to print
+  std::vector<SkippedControl> Skipped;  // controls left out of the job, in form order
 };
 
 // The page and the unit conversions of the job. Until a job sets them they

@@ -557,7 +557,10 @@ void PrintFormControls(PrintJob& job) {
     job.YieldIfDue();
     if (!c) continue;
     auto entry = ExamineControl(job, c, *form_name);
-    if (!entry.ok() && first_failure.ok()) first_failure = entry.status();
+    if (!entry.ok()) {
+      if (first_failure.ok()) first_failure = entry.status();
+      job.SkipControl(c, entry.error());
+    }
     if (entry.ok() && entry->has_value()) job.ControlTable.push_back(std::move(**entry));
   }
   job.CurrentControl.reset();
