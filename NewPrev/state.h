@@ -9,12 +9,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "NewPrev/job/content_width.h"
 #include "NewPrev/store/page_store.h"
-#include <string>
-#include <vector>
-
 #include "platform/device/device_context.h"
 #include "platform/host/variant.h"
 
@@ -26,6 +24,14 @@ struct SkippedControl {
   std::u16string Name;
   int32_t Number = 0;  // the error number
   std::u16string Message;
+};
+
+// A control of the form that shows something on the screen and that the walk
+// did not print: its name (with its index), class and why.
+struct UnprintedControl {
+  std::u16string Name;
+  std::u16string TypeName;
+  std::u16string Reason;
 };
 
 // Values of the job in progress (or of the last one).
@@ -40,6 +46,7 @@ struct JobValues {
   ContentWidth Width;              // what of the last walk ran past the printable width
   bool EndedAtToPage = false;      // the job stopped at ToPage with more of the form to print
   std::vector<SkippedControl> Skipped;  // controls left out of the job, in form order
+  std::vector<UnprintedControl> Unprinted;  // of the last walk, in the form's order
 };
 
 // The page and the unit conversions of the job. Until a job sets them they

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "NewPrev/about.h"
+#include "NewPrev/control/pagora_settings.h"
 #include "NewPrev/state.h"
 #include "platform/device/printer.h"
 #include "platform/host/steps.h"
@@ -92,93 +93,143 @@ Status Pagora::SetButton(const ObjectRef& button, bool enabled, bool also_visibl
 }
 
 void Pagora::MirrorAll() {
-  MirroredSettings& m = Module().Mirror;
-  m.PrevBtnCloseTip = s_.PrevBtnCloseTip;
-  m.PrevPrintTip = s_.PrevPrintTip;
-  m.PrevPrintVisible = s_.PrevPrintVisible;
-  m.PrevBkColor = s_.PrevBkColor;
-  m.Err_Mess = s_.Err_Mess;
+  settings::ForEach([this](const auto& row) {
+    if constexpr (requires { row.mirror; }) {
+      if (row.mirror) {
+        Module().Mirror.*row.mirror = s_.*row.field;
+      }
+    }
+  });
 }
 
 // --- Settings ----------------------------------------------------------------
 
-void Pagora::SetColor(Chromos value) {
-  s_.Color = value;
-  Changed(u"Color");
+template <class Row>
+void Pagora::Assign(const Row& row, const typename Row::Type& value) {
+  const settings::Verdict verdict = row.check ? row.check(s_, value) : settings::Verdict::Store;
+  if (verdict == settings::Verdict::Drop) {
+    return;
+  }
+  if (verdict == settings::Verdict::Store) {
+    s_.*row.field = value;
+    if (row.mirror) {
+      Module().Mirror.*row.mirror = value;
+    }
+    if (row.stored) {
+      row.stored(s_);
+    }
+  }
+  Changed(row.name);
 }
 
-void Pagora::SetOrientation(Orenti value) {
-  s_.Orientation = static_cast<int16_t>(value);
+template <class Row>
+const typename Row::Type& Pagora::Read(const Row& row) {
+  if (row.mirror && row.mirror_on_read) {
+    Module().Mirror.*row.mirror = s_.*row.field;
+  }
+  return s_.*row.field;
+}
+
+namespace settings {
+
+Verdict ZoomInRange(const PrintSettings&, const int16_t& value) {
+  return value > 25 && value < 250 ? Verdict::Store : Verdict::Ignore;
+}
+
+// Not above 0 (NaN included): ignored silently.
+Verdict CopiesAboveZero(const PrintSettings&, const float& value) {
+  return value > 0 ? Verdict::Store : Verdict::Drop;
+}
+
+Verdict FromPageInOrder(const PrintSettings& current, const int16_t& value) {
+  if ((current.ToPage != 0 && value > current.ToPage) || value < 0) {
+    platform::CurrentUi().MessageBox(u"FromPage must be smaller or equal to ToPage",
+                                     platform::MessageIcon::Critical);
+    return Verdict::Ignore;
+  }
+  return Verdict::Store;
+}
+
+// 0 means no last page.
+Verdict ToPageInOrder(const PrintSettings& current, const int16_t& value) {
+  if ((value != 0 && value < current.FromPage) || value < 0) {
+    platform::CurrentUi().MessageBox(u"ToPage must be bigger or equal to FromPage",
+                                     platform::MessageIcon::Critical);
+    return Verdict::Ignore;
+  }
+  return Verdict::Store;
+}
+
+void OrientationToPrinter(const PrintSettings& now) {
   // The printer takes 1 (portrait) or 2 (landscape). A stored value whose
   // successor does not fit 16 bits is an overflow, skipped like any other
   // failing printer step.
-  const int32_t printer_value = int32_t{s_.Orientation} + 1;
+  const int32_t printer_value = int32_t{now.Orientation} + 1;
   if (printer_value <= std::numeric_limits<int16_t>::max()) {
     if (auto* printer = platform::CurrentPrinters().Current()) {
       platform::IgnoreError(printer->SetOrientation(static_cast<int16_t>(printer_value)));
     }
     Module().Job.PrinterOrientation = static_cast<int16_t>(printer_value);
   }
-  Changed(u"Orientation");
 }
 
-void Pagora::SetRepeatHeader(bool value) {
-  s_.RepeatHeader = value;
-  Changed(u"RepeatHeader");
-}
+}  // namespace settings
 
-void Pagora::SetLeftMargin(double value) {
-  s_.LeftMargin = value;
-  Changed(u"LeftMargin");
+void Pagora::SetColor(Chromos value) { Assign(settings::Color, value); }
+void Pagora::SetOrientation(Orenti value) {
+  Assign(settings::Orientation, static_cast<int16_t>(value));
 }
-
-void Pagora::SetRightMargin(double value) {
-  s_.RightMargin = value;
-  Changed(u"RightMargin");
-}
-
-void Pagora::SetTopMargin(double value) {
-  s_.TopMargin = value;
-  Changed(u"TopMargin");
-}
-
-void Pagora::SetFootMargin(double value) {
-  s_.FootMargin = value;
-  Changed(u"FootMargin");
-}
-
-void Pagora::SetZoom(int16_t value) {
-  if (value > 25 && value < 250) {
-    s_.Zoom = value;
-  }
-  Changed(u"Zoom");
-}
-
-void Pagora::SetToolTipText(const std::u16string& value) {
-  s_.ToolTipText = value;
-  Changed(u"ToolTipText");
-}
-
+void Pagora::SetRepeatHeader(bool value) { Assign(settings::RepeatHeader, value); }
+void Pagora::SetLeftMargin(double value) { Assign(settings::LeftMargin, value); }
+void Pagora::SetRightMargin(double value) { Assign(settings::RightMargin, value); }
+void Pagora::SetTopMargin(double value) { Assign(settings::TopMargin, value); }
+void Pagora::SetFootMargin(double value) { Assign(settings::FootMargin, value); }
+void Pagora::SetZoom(int16_t value) { Assign(settings::Zoom, value); }
+void Pagora::SetToolTipText(const std::u16string& value) { Assign(settings::ToolTipText, value); }
 void Pagora::SetBtnsView_ToolTipText(const std::u16string& value) {
-  s_.BtnsView_ToolTipText = value;
-  Changed(u"BtnsView_ToolTipText");
+  Assign(settings::BtnsView_ToolTipText, value);
 }
-
-void Pagora::SetTopTitle(const std::u16string& value) {
-  s_.TopTitle = value;
-  Changed(u"TopTitle");
-}
-
+void Pagora::SetTopTitle(const std::u16string& value) { Assign(settings::TopTitle, value); }
 void Pagora::SetBtnsView_Captions(const std::u16string& value) {
-  s_.BtnsView_Captions = value;
-  Changed(u"BtnsView_Captions");
+  Assign(settings::BtnsView_Captions, value);
 }
+void Pagora::SetPagesNumbers(bool value) { Assign(settings::PagesNumbers, value); }
+void Pagora::SetTopFootAlignTxt(AlignTxt value) { Assign(settings::TopFootAlignTxt, value); }
+void Pagora::SetFootTitle(const std::u16string& value) { Assign(settings::FootTitle, value); }
+void Pagora::SetBorderText(bool value) { Assign(settings::BorderText, value); }
+void Pagora::SetShowPrinterAlways(bool value) { Assign(settings::ShowPrinterAlways, value); }
+void Pagora::SetCopies(float value) { Assign(settings::Copies, value); }
+void Pagora::SetFromPage(int16_t value) { Assign(settings::FromPage, value); }
+void Pagora::SetToPage(int16_t value) { Assign(settings::ToPage, value); }
+void Pagora::SetPrViewMonochrome(bool value) { Assign(settings::PrViewMonochrome, value); }
+std::u16string Pagora::PrevBtnCloseTip() { return Read(settings::PrevBtnCloseTip); }
+void Pagora::SetPrevBtnCloseTip(const std::u16string& value) {
+  Assign(settings::PrevBtnCloseTip, value);
+}
+int32_t Pagora::PrevBkColor() { return Read(settings::PrevBkColor); }
+void Pagora::SetPrevBkColor(int32_t value) { Assign(settings::PrevBkColor, value); }
+bool Pagora::PrevPrintVisible() { return Read(settings::PrevPrintVisible); }
+void Pagora::SetPrevPrintVisible(bool value) { Assign(settings::PrevPrintVisible, value); }
+void Pagora::SetPrevPrintTip(const Variant& value) { Assign(settings::PrevPrintTip, value); }
+void Pagora::SetSideBySide(bool value) { Assign(settings::SideBySide, value); }
+void Pagora::SetPrinterMess(const std::u16string& value) { Assign(settings::PrinterMess, value); }
+std::u16string Pagora::Err_Mess() { return Read(settings::Err_Mess); }
+void Pagora::SetErr_Mess(const std::u16string& value) { Assign(settings::Err_Mess, value); }
+void Pagora::SetGridLinesOK(bool value) { Assign(settings::GridLinesOK, value); }
+void Pagora::SetRightOffset(double value) { Assign(settings::RightOffset, value); }
+void Pagora::SetGridToFit(ToFit value) { Assign(settings::GridToFit, value); }
+void Pagora::SetScalePrnGrph(double value) { Assign(settings::ScalePrnGrph, value); }
+void Pagora::SetClickToStop(const std::u16string& value) { Assign(settings::ClickToStop, value); }
+void Pagora::SetPagesDef(const std::u16string& value) { Assign(settings::PagesDef, value); }
+void Pagora::SetEscStr(const std::u16string& value) { Assign(settings::EscStr, value); }
+
+// --- The face's properties ------------------------------------------------------
 
 Result<bool> Pagora::PrintBtnEnabled() { return platform::Read<bool>(printbt_, EnabledKey()); }
 
 Status Pagora::SetPrintBtnEnabled(bool value) {
   HOST_TRY(SetButton(printbt_, value, false));
-  Changed(u"PrintBtnEnabled");
+  Changed(settings::PrintBtnEnabled.name);
   return Status::Ok();
 }
 
@@ -186,7 +237,7 @@ Result<bool> Pagora::PreviewBtnEnabled() { return platform::Read<bool>(prev_btn_
 
 Status Pagora::SetPreviewBtnEnabled(bool value) {
   HOST_TRY(SetButton(prev_btn_, value, true));
-  Changed(u"PreviewBtnEnabled");
+  Changed(settings::PreviewBtnEnabled.name);
   return Status::Ok();
 }
 
@@ -195,161 +246,8 @@ Status Pagora::SetTitlesFont(const ObjectRef& font) {
     return HostError::Of(platform::kErrNoObject);
   }
   titles_font_ = font;
-  Changed(u"TitlesFont");
+  Changed(settings::TitlesFont.name);
   return Status::Ok();
-}
-
-void Pagora::SetPagesNumbers(bool value) {
-  s_.PagesNumbers = value;
-  Changed(u"PagesNumbers");
-}
-
-void Pagora::SetTopFootAlignTxt(AlignTxt value) {
-  s_.TopFootAlignTxt = value;
-  Changed(u"TopFootAlignTxt");
-}
-
-void Pagora::SetFootTitle(const std::u16string& value) {
-  s_.FootTitle = value;
-  Changed(u"FootTitle");
-}
-
-void Pagora::SetBorderText(bool value) {
-  s_.BorderText = value;
-  Changed(u"BorderText");
-}
-
-void Pagora::SetShowPrinterAlways(bool value) {
-  s_.ShowPrinterAlways = value;
-  Changed(u"ShowPrinterAlways");
-}
-
-void Pagora::SetCopies(float value) {
-  if (!(value > 0)) {
-    return;
-  }
-  s_.Copies = value;
-  Changed(u"Copies");
-}
-
-void Pagora::SetFromPage(int16_t value) {
-  if ((s_.ToPage != 0 && value > s_.ToPage) || value < 0) {
-    platform::CurrentUi().MessageBox(u"FromPage must be smaller or equal to ToPage",
-                                     platform::MessageIcon::Critical);
-  } else {
-    s_.FromPage = value;
-  }
-  Changed(u"FromPage");
-}
-
-void Pagora::SetToPage(int16_t value) {
-  if ((value != 0 && value < s_.FromPage) || value < 0) {
-    platform::CurrentUi().MessageBox(u"ToPage must be bigger or equal to FromPage",
-                                     platform::MessageIcon::Critical);
-  } else {
-    s_.ToPage = value;
-  }
-  Changed(u"ToPage");
-}
-
-void Pagora::SetPrViewMonochrome(bool value) {
-  s_.PrViewMonochrome = value;
-  Changed(u"PrViewMonochrome");
-}
-
-std::u16string Pagora::PrevBtnCloseTip() {
-  Module().Mirror.PrevBtnCloseTip = s_.PrevBtnCloseTip;
-  return s_.PrevBtnCloseTip;
-}
-
-void Pagora::SetPrevBtnCloseTip(const std::u16string& value) {
-  s_.PrevBtnCloseTip = value;
-  Module().Mirror.PrevBtnCloseTip = value;
-  Changed(u"PrevBtnCloseTip");
-}
-
-int32_t Pagora::PrevBkColor() {
-  Module().Mirror.PrevBkColor = s_.PrevBkColor;
-  return s_.PrevBkColor;
-}
-
-void Pagora::SetPrevBkColor(int32_t value) {
-  s_.PrevBkColor = value;
-  Module().Mirror.PrevBkColor = value;
-  Changed(u"PrevBkColor");
-}
-
-bool Pagora::PrevPrintVisible() {
-  Module().Mirror.PrevPrintVisible = s_.PrevPrintVisible;
-  return s_.PrevPrintVisible;
-}
-
-void Pagora::SetPrevPrintVisible(bool value) {
-  s_.PrevPrintVisible = value;
-  Module().Mirror.PrevPrintVisible = value;
-  Changed(u"PrevPrintVisible");
-}
-
-void Pagora::SetPrevPrintTip(const Variant& value) {
-  s_.PrevPrintTip = value;
-  Module().Mirror.PrevPrintTip = value;
-  Changed(u"PrevPrintTip");
-}
-
-void Pagora::SetSideBySide(bool value) {
-  s_.SideBySide = value;
-  Changed(u"SideBySide");
-}
-
-void Pagora::SetPrinterMess(const std::u16string& value) {
-  s_.PrinterMess = value;
-  Changed(u"PrinterMess");
-}
-
-std::u16string Pagora::Err_Mess() {
-  Module().Mirror.Err_Mess = s_.Err_Mess;
-  return s_.Err_Mess;
-}
-
-void Pagora::SetErr_Mess(const std::u16string& value) {
-  s_.Err_Mess = value;
-  Module().Mirror.Err_Mess = value;
-  Changed(u"Err_Mess");
-}
-
-void Pagora::SetGridLinesOK(bool value) {
-  s_.GridLinesOK = value;
-  Changed(u"GridLinesOK");
-}
-
-void Pagora::SetRightOffset(double value) {
-  s_.RightOffset = value;
-  Changed(u"RightOffset");
-}
-
-void Pagora::SetGridToFit(ToFit value) {
-  s_.GridToFit = value;
-  Changed(u"GridToFit");
-}
-
-void Pagora::SetScalePrnGrph(double value) {
-  s_.ScalePrnGrph = value;
-  Changed(u"ScalePrnGrph");
-}
-
-void Pagora::SetClickToStop(const std::u16string& value) {
-  s_.ClickToStop = value;
-  Changed(u"ClickToStop");
-}
-
-void Pagora::SetPagesDef(const std::u16string& value) {
-  s_.PagesDef = value;
-  Changed(u"PagesDef");
-}
-
-void Pagora::SetEscStr(const std::u16string& value) {
-  s_.EscStr = value;
-  Changed(u"EscStr");
 }
 
 // --- Methods and events --------------------------------------------------------
@@ -383,133 +281,89 @@ void Pagora::InitProperties() {
 
 namespace {
 
-// Reads a key into `target` when the stored value converts to its type; a
-// value that does not convert leaves the target as it was.
-template <class T>
-void Load(platform::PropertyBag& bag, std::u16string_view key, const Variant& default_value,
-          T& target) {
-  platform::TryAssign(target, Result<Variant>(bag.ReadProperty(key, default_value)));
-}
-
-// The same for a setting held as an enumeration of `Wire` values.
-template <class Wire, class Enum>
-void LoadEnum(platform::PropertyBag& bag, std::u16string_view key, const Variant& default_value,
-              Enum& target) {
-  Wire wire{};
-  if (platform::TryAssign(wire, Result<Variant>(bag.ReadProperty(key, default_value)))) {
-    target = static_cast<Enum>(wire);
+// A setting's value as it is saved and read late-bound.
+template <class Row>
+Variant WireValue(const Row& row, const typename Row::Type& value) {
+  if constexpr (std::is_same_v<typename Row::WireType, Variant>) {
+    return value;
+  } else {
+    return Variant(static_cast<typename Row::WireType>(value));
   }
-}
-
-Variant Long(int32_t v) { return Variant::Long(v); }
-Variant Int(int16_t v) { return Variant::Integer(v); }
-template <class Enum>
-Variant LongOf(Enum v) {
-  return Variant::Long(static_cast<int32_t>(v));
 }
 
 }  // namespace
 
 void Pagora::ReadProperties(platform::PropertyBag& bag) {
   const PrintSettings d;
-  LoadEnum<int32_t>(bag, u"Color", Int(0), s_.Color);
-  Load(bag, u"Orientation", Int(0), s_.Orientation);
-  Load(bag, u"RepeatHeader", true, s_.RepeatHeader);
-  Load(bag, u"LeftMargin", d.LeftMargin, s_.LeftMargin);
-  Load(bag, u"RightMargin", d.RightMargin, s_.RightMargin);
-  Load(bag, u"TopMargin", d.TopMargin, s_.TopMargin);
-  Load(bag, u"FootMargin", d.FootMargin, s_.FootMargin);
-  Load(bag, u"Zoom", Int(100), s_.Zoom);
-  Load(bag, u"ToolTipText", d.ToolTipText, s_.ToolTipText);
-  Load(bag, u"BtnsView_Captions", d.BtnsView_Captions, s_.BtnsView_Captions);
-  Load(bag, u"BtnsView_ToolTipText", d.BtnsView_ToolTipText, s_.BtnsView_ToolTipText);
-  Load(bag, u"TopTitle", d.TopTitle, s_.TopTitle);
+  settings::ForEach([&](const auto& row) {
+    using Row = std::remove_cvref_t<decltype(row)>;
+    if constexpr (std::is_same_v<Row, settings::Face>) {
+      ReadFace(bag, row);
+    } else if (!row.saved) {
+      // Not saved: a loaded control starts without it.
+      s_.*row.field = d.*row.field;
+    } else {
+      // A stored value that does not convert leaves the setting as it was.
+      typename Row::WireType wire{};
+      if (platform::TryAssign(
+              wire, Result<Variant>(bag.ReadProperty(row.name, WireValue(row, d.*row.field))))) {
+        s_.*row.field = static_cast<typename Row::Type>(wire);
+      }
+    }
+  });
+  MirrorAll();
+}
 
-  bool print_enabled = true;
-  Load(bag, u"PrintBtnEnabled", true, print_enabled);
-  platform::IgnoreError(SetButton(printbt_, print_enabled, false));
-  bool preview_enabled = true;
-  Load(bag, u"PreviewBtnEnabled", true, preview_enabled);
-  if (prev_btn_) {
-    platform::IgnoreError(prev_btn_->Let(EnabledKey(), Variant(preview_enabled)));
-    // The preview button is visible exactly when it is enabled.
-    platform::TryGet(preview_enabled, prev_btn_, EnabledKey());
-    platform::IgnoreError(prev_btn_->Let(VisibleKey(), Variant(preview_enabled)));
-  }
-
-  {
-    Variant font = bag.ReadProperty(u"TitlesFont", Variant(ObjectRef(own_font_)));
-    if (font.IsObject() && font.object_ref()) {
-      titles_font_ = font.object_ref();
+void Pagora::ReadFace(platform::PropertyBag& bag, const settings::Face& row) {
+  switch (row.which) {
+    case settings::FaceProperty::PrintButtonEnabled: {
+      bool enabled = true;
+      platform::TryAssign(enabled, Result<Variant>(bag.ReadProperty(row.name, true)));
+      platform::IgnoreError(SetButton(printbt_, enabled, false));
+      return;
+    }
+    case settings::FaceProperty::PreviewButtonEnabled: {
+      bool enabled = true;
+      platform::TryAssign(enabled, Result<Variant>(bag.ReadProperty(row.name, true)));
+      if (prev_btn_) {
+        platform::IgnoreError(prev_btn_->Let(EnabledKey(), Variant(enabled)));
+        // The preview button is visible exactly when it is enabled.
+        platform::TryGet(enabled, prev_btn_, EnabledKey());
+        platform::IgnoreError(prev_btn_->Let(VisibleKey(), Variant(enabled)));
+      }
+      return;
+    }
+    case settings::FaceProperty::TitlesFont: {
+      Variant font = bag.ReadProperty(row.name, Variant(ObjectRef(own_font_)));
+      if (font.IsObject() && font.object_ref()) {
+        titles_font_ = font.object_ref();
+      }
+      return;
     }
   }
-  Load(bag, u"PagesNumbers", true, s_.PagesNumbers);
-  LoadEnum<int32_t>(bag, u"TopFootAlignTxt", Int(0), s_.TopFootAlignTxt);
-  Load(bag, u"FootTitle", d.FootTitle, s_.FootTitle);
-  Load(bag, u"BorderText", false, s_.BorderText);
-  Load(bag, u"ShowPrinterAlways", false, s_.ShowPrinterAlways);
-  Load(bag, u"Copies", Int(1), s_.Copies);
-  Load(bag, u"FromPage", Int(1), s_.FromPage);
-  Load(bag, u"ToPage", Int(100), s_.ToPage);
-  Load(bag, u"PrViewMonochrome", false, s_.PrViewMonochrome);
-  Load(bag, u"PrevBkColor", Long(d.PrevBkColor), s_.PrevBkColor);
-  Load(bag, u"PrevPrintVisible", true, s_.PrevPrintVisible);
-  Load(bag, u"SideBySide", false, s_.SideBySide);
-  Load(bag, u"PrinterMess", d.PrinterMess, s_.PrinterMess);
-  Load(bag, u"Err_Mess", d.Err_Mess, s_.Err_Mess);
-  Load(bag, u"GridLinesOK", true, s_.GridLinesOK);
-  Load(bag, u"RightOffset", Int(0), s_.RightOffset);
-  LoadEnum<int32_t>(bag, u"GridToFit", Int(1), s_.GridToFit);
-  Load(bag, u"ScalePrnGrph", Int(1), s_.ScalePrnGrph);
-  Load(bag, u"ClickToStop", d.ClickToStop, s_.ClickToStop);
-  Load(bag, u"PagesDef", d.PagesDef, s_.PagesDef);
-  Load(bag, u"EscStr", d.EscStr, s_.EscStr);
-
-  // The two preview tips are not saved: a loaded control starts without them.
-  s_.PrevBtnCloseTip.clear();
-  s_.PrevPrintTip = Variant();
-  MirrorAll();
 }
 
 void Pagora::WriteProperties(platform::PropertyBag& bag) {
   const PrintSettings d;
-  bag.WriteProperty(u"Color", LongOf(s_.Color), Int(0));
-  bag.WriteProperty(u"Orientation", Int(s_.Orientation), Int(0));
-  bag.WriteProperty(u"RepeatHeader", s_.RepeatHeader, true);
-  bag.WriteProperty(u"LeftMargin", s_.LeftMargin, d.LeftMargin);
-  bag.WriteProperty(u"RightMargin", s_.RightMargin, d.RightMargin);
-  bag.WriteProperty(u"TopMargin", s_.TopMargin, d.TopMargin);
-  bag.WriteProperty(u"FootMargin", s_.FootMargin, d.FootMargin);
-  bag.WriteProperty(u"Zoom", Int(s_.Zoom), Int(100));
-  bag.WriteProperty(u"ToolTipText", s_.ToolTipText, d.ToolTipText);
-  bag.WriteProperty(u"BtnsView_Captions", s_.BtnsView_Captions, d.BtnsView_Captions);
-  bag.WriteProperty(u"BtnsView_ToolTipText", s_.BtnsView_ToolTipText, d.BtnsView_ToolTipText);
-  bag.WriteProperty(u"TopTitle", s_.TopTitle, d.TopTitle);
-  // A button whose state cannot be read is saved as the default.
-  bag.WriteProperty(u"PrintBtnEnabled", PrintBtnEnabled().value_or(true), true);
-  bag.WriteProperty(u"PreviewBtnEnabled", PreviewBtnEnabled().value_or(true), true);
-  bag.WriteProperty(u"TitlesFont", Variant(titles_font_), Variant(ObjectRef(own_font_)));
-  bag.WriteProperty(u"PagesNumbers", s_.PagesNumbers, true);
-  bag.WriteProperty(u"TopFootAlignTxt", LongOf(s_.TopFootAlignTxt), Int(0));
-  bag.WriteProperty(u"FootTitle", s_.FootTitle, d.FootTitle);
-  bag.WriteProperty(u"BorderText", s_.BorderText, false);
-  bag.WriteProperty(u"ShowPrinterAlways", s_.ShowPrinterAlways, false);
-  bag.WriteProperty(u"Copies", s_.Copies, Int(1));
-  bag.WriteProperty(u"FromPage", Int(s_.FromPage), Int(1));
-  bag.WriteProperty(u"ToPage", Int(s_.ToPage), Int(100));
-  bag.WriteProperty(u"PrViewMonochrome", s_.PrViewMonochrome, false);
-  bag.WriteProperty(u"PrevBkColor", Long(s_.PrevBkColor), Long(d.PrevBkColor));
-  bag.WriteProperty(u"PrevPrintVisible", s_.PrevPrintVisible, true);
-  bag.WriteProperty(u"SideBySide", s_.SideBySide, false);
-  bag.WriteProperty(u"PrinterMess", s_.PrinterMess, d.PrinterMess);
-  bag.WriteProperty(u"Err_Mess", s_.Err_Mess, d.Err_Mess);
-  bag.WriteProperty(u"GridLinesOK", s_.GridLinesOK, true);
-  bag.WriteProperty(u"RightOffset", s_.RightOffset, Int(0));
-  bag.WriteProperty(u"GridToFit", LongOf(s_.GridToFit), Int(1));
-  bag.WriteProperty(u"ScalePrnGrph", s_.ScalePrnGrph, Int(1));
-  bag.WriteProperty(u"ClickToStop", s_.ClickToStop, d.ClickToStop);
-  bag.WriteProperty(u"PagesDef", s_.PagesDef, d.PagesDef);
-  bag.WriteProperty(u"EscStr", s_.EscStr, d.EscStr);
+  settings::ForEach([&](const auto& row) {
+    using Row = std::remove_cvref_t<decltype(row)>;
+    if constexpr (std::is_same_v<Row, settings::Face>) {
+      switch (row.which) {
+        // A button whose state cannot be read is saved as the default.
+        case settings::FaceProperty::PrintButtonEnabled:
+          bag.WriteProperty(row.name, PrintBtnEnabled().value_or(true), true);
+          return;
+        case settings::FaceProperty::PreviewButtonEnabled:
+          bag.WriteProperty(row.name, PreviewBtnEnabled().value_or(true), true);
+          return;
+        case settings::FaceProperty::TitlesFont:
+          bag.WriteProperty(row.name, Variant(titles_font_), Variant(ObjectRef(own_font_)));
+          return;
+      }
+    } else if (row.saved) {
+      bag.WriteProperty(row.name, WireValue(row, s_.*row.field), WireValue(row, d.*row.field));
+    }
+  });
 }
 
 // --- Late-bound access -------------------------------------------------------------
@@ -578,52 +432,48 @@ void AddProperty(PagoraTable& t, std::u16string_view name, Get get, Set set) {
 PagoraTable Pagora::BuildTable() {
   PagoraTable t;
   using P = Pagora;
-  AddProperty<int32_t>(t, u"Color", &P::Color, &P::SetColor);
-  AddProperty<int16_t>(t, u"Orientation", &P::Orientation, &P::SetOrientation);
-  AddProperty<bool>(t, u"RepeatHeader", &P::RepeatHeader, &P::SetRepeatHeader);
-  AddProperty<double>(t, u"LeftMargin", &P::LeftMargin, &P::SetLeftMargin);
-  AddProperty<double>(t, u"RightMargin", &P::RightMargin, &P::SetRightMargin);
-  AddProperty<double>(t, u"TopMargin", &P::TopMargin, &P::SetTopMargin);
-  AddProperty<double>(t, u"FootMargin", &P::FootMargin, &P::SetFootMargin);
-  AddProperty<int16_t>(t, u"Zoom", &P::Zoom, &P::SetZoom);
-  AddProperty<std::u16string>(t, u"ToolTipText", &P::ToolTipText, &P::SetToolTipText);
-  AddProperty<std::u16string>(t, u"BtnsView_ToolTipText", &P::BtnsView_ToolTipText,
-                              &P::SetBtnsView_ToolTipText);
-  AddProperty<std::u16string>(t, u"TopTitle", &P::TopTitle, &P::SetTopTitle);
-  AddProperty<std::u16string>(t, u"BtnsView_Captions", &P::BtnsView_Captions,
-                              &P::SetBtnsView_Captions);
-  AddProperty<bool>(t, u"PrintBtnEnabled", &P::PrintBtnEnabled, &P::SetPrintBtnEnabled);
-  AddProperty<bool>(t, u"PreviewBtnEnabled", &P::PreviewBtnEnabled, &P::SetPreviewBtnEnabled);
-  // TitlesFont is assigned by reference (SetMember); a plain let is refused.
-  t.Property(u"TitlesFont", [](Pagora& p, Args a) -> Result<Variant> {
-    if (!a.empty()) {
-      return HostError::Of(platform::kErrInvalidCall);
+  settings::ForEach([&t](const auto& row) {
+    using Row = std::remove_cvref_t<decltype(row)>;
+    if constexpr (std::is_same_v<Row, settings::Face>) {
+      switch (row.which) {
+        case settings::FaceProperty::PrintButtonEnabled:
+          AddProperty<bool>(t, row.name, &P::PrintBtnEnabled, &P::SetPrintBtnEnabled);
+          return;
+        case settings::FaceProperty::PreviewButtonEnabled:
+          AddProperty<bool>(t, row.name, &P::PreviewBtnEnabled, &P::SetPreviewBtnEnabled);
+          return;
+        case settings::FaceProperty::TitlesFont:
+          // Assigned by reference (SetMember); a plain let is refused.
+          t.Property(row.name, [](Pagora& p, Args a) -> Result<Variant> {
+            if (!a.empty()) {
+              return HostError::Of(platform::kErrInvalidCall);
+            }
+            return Variant(p.TitlesFont());
+          });
+          return;
+      }
+    } else {
+      t.Property(
+          row.name,
+          [row](Pagora& p, Args a) -> Result<Variant> {
+            if (!a.empty()) {
+              return HostError::Of(platform::kErrInvalidCall);
+            }
+            return WireValue(row, p.Read(row));
+          },
+          [row](Pagora& p, Args a, const Variant& v) -> Status {
+            if (!a.empty()) {
+              return HostError::Of(platform::kErrInvalidCall);
+            }
+            auto wire = v.To<typename Row::WireType>();
+            if (!wire) {
+              return wire.error();
+            }
+            p.Assign(row, static_cast<typename Row::Type>(*wire));
+            return Status::Ok();
+          });
     }
-    return Variant(p.TitlesFont());
   });
-  AddProperty<bool>(t, u"PagesNumbers", &P::PagesNumbers, &P::SetPagesNumbers);
-  AddProperty<int32_t>(t, u"TopFootAlignTxt", &P::TopFootAlignTxt, &P::SetTopFootAlignTxt);
-  AddProperty<std::u16string>(t, u"FootTitle", &P::FootTitle, &P::SetFootTitle);
-  AddProperty<bool>(t, u"BorderText", &P::BorderText, &P::SetBorderText);
-  AddProperty<bool>(t, u"ShowPrinterAlways", &P::ShowPrinterAlways, &P::SetShowPrinterAlways);
-  AddProperty<float>(t, u"Copies", &P::Copies, &P::SetCopies);
-  AddProperty<int16_t>(t, u"FromPage", &P::FromPage, &P::SetFromPage);
-  AddProperty<int16_t>(t, u"ToPage", &P::ToPage, &P::SetToPage);
-  AddProperty<bool>(t, u"PrViewMonochrome", &P::PrViewMonochrome, &P::SetPrViewMonochrome);
-  AddProperty<std::u16string>(t, u"PrevBtnCloseTip", &P::PrevBtnCloseTip, &P::SetPrevBtnCloseTip);
-  AddProperty<int32_t>(t, u"PrevBkColor", &P::PrevBkColor, &P::SetPrevBkColor);
-  AddProperty<bool>(t, u"PrevPrintVisible", &P::PrevPrintVisible, &P::SetPrevPrintVisible);
-  AddProperty<Variant>(t, u"PrevPrintTip", &P::PrevPrintTip, &P::SetPrevPrintTip);
-  AddProperty<bool>(t, u"SideBySide", &P::SideBySide, &P::SetSideBySide);
-  AddProperty<std::u16string>(t, u"PrinterMess", &P::PrinterMess, &P::SetPrinterMess);
-  AddProperty<std::u16string>(t, u"Err_Mess", &P::Err_Mess, &P::SetErr_Mess);
-  AddProperty<bool>(t, u"GridLinesOK", &P::GridLinesOK, &P::SetGridLinesOK);
-  AddProperty<double>(t, u"RightOffset", &P::RightOffset, &P::SetRightOffset);
-  AddProperty<int32_t>(t, u"GridToFit", &P::GridToFit, &P::SetGridToFit);
-  AddProperty<double>(t, u"ScalePrnGrph", &P::ScalePrnGrph, &P::SetScalePrnGrph);
-  AddProperty<std::u16string>(t, u"ClickToStop", &P::ClickToStop, &P::SetClickToStop);
-  AddProperty<std::u16string>(t, u"PagesDef", &P::PagesDef, &P::SetPagesDef);
-  AddProperty<std::u16string>(t, u"EscStr", &P::EscStr, &P::SetEscStr);
 
   t.Method(u"ShowAboutBox", [](Pagora& p, Args) -> Result<Variant> {
     p.ShowAboutBox();

@@ -1,9 +1,10 @@
 #pragma once
 // Pagora: the print component. A host places it on a form and drives it by
 // its settings, methods and events, typed from C++ or late-bound by member
-// name. This file holds the settings with their assignment rules, the face's
-// constituent controls, persistence in the container's property bag, and the
-// events; the print job itself lives in NewPrev/job/.
+// name. This file holds the settings (described once, with their assignment
+// rules, in pagora_settings.h), the face's constituent controls, persistence
+// in the container's property bag, and the events; the print job itself lives
+// in NewPrev/job/.
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,10 @@
 #include "platform/host/property_bag.h"
 
 namespace newprev {
+
+namespace settings {
+struct Face;
+}
 
 enum class Chromos : int32_t { v_Color = 0, v_Monochrome = 1 };
 enum class ToFit : int32_t { None = 0, Split = 1, Shrink = 2, SplitNewPage = 3 };
@@ -246,6 +251,14 @@ class Pagora : public platform::HostObject, public platform::ComponentEvents {
 
   // The container's property-changed mark.
   void Changed(std::u16string_view property);
+  // Assigns and reads a setting by its row of the settings table
+  // (pagora_settings.h): the row's rule, its module copy and its mark.
+  template <class Row>
+  void Assign(const Row& row, const typename Row::Type& value);
+  template <class Row>
+  const typename Row::Type& Read(const Row& row);
+  // Loads a property of the face from the bag.
+  void ReadFace(platform::PropertyBag& bag, const settings::Face& row);
   // Sets Enabled (and Visible) of a face button; the first failure is returned.
   static platform::Status SetButton(const platform::ObjectRef& button, bool enabled,
                                     bool also_visible);

@@ -147,7 +147,6 @@ bool RunPreview(Pagora& control) {
   }
   module.Job.JobAborted = false;
   module.Job.EndedAtToPage = false;
-  module.Job.Skipped.clear();
 
   PrintJob job(control, module);
   job.StopRequested = false;

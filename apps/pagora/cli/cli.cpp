@@ -255,6 +255,14 @@ bool WarnIfSkipped(std::ostream& err) {
   return true;
 }
 
+// Controls on the form's face that the job left out: which, and why.
+void WarnIfUnprinted(std::ostream& err) {
+  for (const newprev::UnprintedControl& c : newprev::Module().Job.Unprinted) {
+    err << "pagora: warning: " << U8(c.Name) << " (" << U8(c.TypeName)
+        << ") is not printed: " << U8(c.Reason) << '\n';
+  }
+}
+
 // The page count of the job just run, before the pages are let go.
 int32_t StoredPages() { return newprev::Module().Store.PageCount(); }
 
@@ -399,8 +407,11 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
   // its first paint there, and the job prints what that shows.
   if (o.screen) StartResizeComponent(work.resize, o.screen);
   newprev::Pagora& pagora = *work.pagora;
-  // The PDF's title: the form's caption, else the form file's name.
-  std::u16string title = work.form ? work.form->caption() : std::u16string();
+  // The PDF's title: the form's caption (a Designer form's window title),
+  // else the form file's name, as FormPrinter titles it.
+  std::u16string title = work.form      ? work.form->caption()
+                         : work.ui_form ? work.ui_form->windowTitle().toStdU16String()
+                                        : std::u16string();
   if (title.empty()) title = form_path.stem().u16string();
   platform::pdf::SetDocumentTitle(title);
 
@@ -457,6 +468,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       progress.Clear();
       WarnIfCut(err, pagora);
       WarnIfTooWide(err, pagora);
+      WarnIfUnprinted(err);
       const bool skipped = WarnIfSkipped(err);
       if (log.ended == 0 || log.killed > 0 || log.end_failed > 0 || log.open) {
         if (ui.messages() == 0)
@@ -477,6 +489,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       progress.Clear();
       WarnIfCut(err, pagora);
       WarnIfTooWide(err, pagora);
+      WarnIfUnprinted(err);
       const bool skipped = WarnIfSkipped(err);
       if (!shown || StoredPages() == 0) {
         if (ui.messages() == 0) err << "pagora: the job was cancelled or stopped; no pages\n";
@@ -505,12 +518,14 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       if (!pagora.Preview()) {
         progress.Clear();
         WarnIfTooWide(err, pagora);
+        WarnIfUnprinted(err);
         if (ui.messages() == 0) err << "pagora: the job was cancelled or stopped; no pages\n";
         return kExitJobFailed;
       }
       progress.Clear();
       WarnIfCut(err, pagora);
       WarnIfTooWide(err, pagora);
+      WarnIfUnprinted(err);
       const bool skipped = WarnIfSkipped(err);
       // The window is modeless: serve it until the person closes it (its
       // print button prints the pages on the way out).
