@@ -344,6 +344,9 @@ class Record : public platform::HostObject {
   Letter let_;
 };
 
+// The spaces a tree's child row is indented by, per level.
+constexpr int kSpacesPerLevel = 4;
+
 class ListViewControl : public WidgetControl {
  public:
   ListViewControl(QTreeView* view, std::shared_ptr<FormShared> shared, std::u16string name)
@@ -423,7 +426,14 @@ class ListViewControl : public WidgetControl {
                 .toString()
                 .toStdU16String();
           };
-          if (k == kText || k == platform::DefaultMember()) return Variant(text(0));
+          // The first column shows the hierarchy: a child row is indented by
+          // its level under the top rows, as the view shows it.
+          if (k == kText || k == platform::DefaultMember()) {
+            int level = 0;
+            for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) ++level;
+            return Variant(std::u16string(static_cast<size_t>(level) * kSpacesPerLevel, u' ') +
+                           text(0));
+          }
           if (k == kSubItems) {
             HOST_ASSIGN_OR_RETURN(int32_t s, Arg(a, 0));
             if (s < 1 || s >= model->columnCount(index.parent())) {
