@@ -338,6 +338,65 @@ TEST_F(PdfPrinterTest, RightToLeftTextReadsBackInLogicalOrder) {
   }
 }
 
+// Prefix processing underlines the access key: the page with "&Word list"
+// differs from the one with "Word list" only by a thin bar under the "W", on
+// this printer as on the reference.
+TEST_F(PdfPrinterTest, TheAccessKeyIsUnderlined) {
+  const auto draw = [](uint32_t format, std::u16string_view text) {
+    return [format, text](DeviceContext& dc) {
+      dc.SelectFont(Font{-100, 400, false, false, false, 0, u"Arial"});
+      dc.SetBackMode(BackgroundMode::Transparent);
+      Rect one_line{400, 400, 2400, 600};
+      dc.DrawText(text, one_line, format | kDtSingleLine);
+      Rect wrapped{400, 800, 1000, 1400};
+      dc.DrawText(text == u"Word list" ? u"Second line Word list" : u"Second line &Word list",
+                  wrapped, format | kDtWordBreak);
+    };
+  };
+  const int32_t w_width =
+      SystemTextMetrics()
+          .Extent(Font{-100, 400, false, false, false, 0, u"Arial"}.ToSpec(600), u"W", 600)
+          .width;
+  for (const bool own : {true, false}) {
+    SCOPED_TRACE(own ? "own" : "reference");
+    auto printer = own ? MakePdfPrinter() : qt::MakePdfPrinter();
+    const fs::path marked = dir_ / (own ? "key_own.pdf" : "key_ref.pdf");
+    const fs::path plain = dir_ / (own ? "plain_own.pdf" : "plain_ref.pdf");
+    ASSERT_TRUE(PrintPage(*printer, marked, draw(0, u"&Word list")).ok());
+    ASSERT_TRUE(PrintPage(*printer, plain, draw(kDtNoPrefix, u"Word list")).ok());
+    const Image a = Render(marked, 1, 150), b = Render(plain, 1, 150);
+    ASSERT_EQ(a.rgb.size(), b.rgb.size());
+    ASSERT_FALSE(a.rgb.empty());
+    // The differing pixels, by line of text (printer pixels / 4).
+    for (const int top : {400, 800}) {
+      int x_min = a.width, x_max = -1, y_min = a.height, y_max = -1;
+      for (int y = top / 4; y < top / 4 + 60; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+          if (std::abs(a.at(x, y)[0] - b.at(x, y)[0]) < 96) continue;
+          x_min = std::min(x_min, x);
+          x_max = std::max(x_max, x);
+          y_min = std::min(y_min, y);
+          y_max = std::max(y_max, y);
+        }
+      }
+      SCOPED_TRACE(top);
+      if (top == 400) {
+        ASSERT_GE(x_max, 0) << "no underline";
+        EXPECT_LE(y_max - y_min, 2) << "more than a bar";
+        EXPECT_GE(x_min, 400 / 4 - 1);
+        EXPECT_LE(x_max, (400 + w_width) / 4 + 1);
+        EXPECT_GE(x_max - x_min, w_width / 4 - 3);
+      } else {
+        // The wrapped text: "Word" starts the second line.
+        ASSERT_GE(x_max, 0) << "no underline";
+        EXPECT_LE(y_max - y_min, 2) << "more than a bar";
+        EXPECT_LE(x_max, (400 + w_width) / 4 + 1);
+        EXPECT_GT(y_min, top / 4 + 20) << "not on the second line";
+      }
+    }
+  }
+}
+
 // Text is measured as the layout measured it: the device's extents are the
 // platform metrics' to the pixel, in faces with and without ligatures, in
 // every style and size, for Latin, Cyrillic and Chinese text.
