@@ -27,6 +27,8 @@
 #include "hosts/qwidget/drawn_widgets.h"
 #include "hosts/qwidget/widget_host.h"
 #include "platform/device/device_context.h"
+#include "platform/device/text_metrics.h"
+#include "platform/forms/chart.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/flex_grid.h"
 #include "platform/forms/list_boxes.h"
@@ -56,6 +58,7 @@ const MemberKey kBorderColor(u"BorderColor");
 const MemberKey kBorderStyle(u"BorderStyle");
 const MemberKey kBorderWidth(u"BorderWidth");
 const MemberKey kCaption(u"Caption");
+const MemberKey kColAlignment(u"ColAlignment");
 const MemberKey kColumns(u"Columns");
 const MemberKey kFillColor(u"FillColor");
 const MemberKey kFillStyle(u"FillStyle");
@@ -79,6 +82,11 @@ const MemberKey kCount(u"Count");
 const MemberKey kGridLines(u"GridLines");
 const MemberKey kWordWrap(u"WordWrap");
 const MemberKey kRightToLeft(u"RightToLeft");
+const MemberKey kRowHeight(u"RowHeight");
+const MemberKey kHeadLines(u"HeadLines");
+const MemberKey kHeadFont(u"HeadFont");
+const MemberKey kRowDividerStyle(u"RowDividerStyle");
+const MemberKey kColumnHeaders(u"ColumnHeaders");
 
 // The host's colour value as a colour: system colours (negative) through
 // the platform's system colour table.
@@ -90,7 +98,11 @@ QColor ColourOf(int32_t host) {
 }
 
 QFont FontOf(const platform::FontSpec& s) {
+  // The classic face first, as the form names it, then the face the
+  // printers draw it with, which the screen shows when it lacks the first.
   QFont f(Q(s.name));
+  const std::u16string mapped = platform::MapFaceName(s.name);
+  if (mapped != s.name) f.setFamilies({Q(s.name), Q(mapped)});
   if (s.size > 0) f.setPointSizeF(s.size);
   f.setBold(s.bold || s.weight > 550);
   f.setItalic(s.italic);
@@ -112,6 +124,14 @@ Qt::Alignment HorizontalAlignment(int16_t a) {
   if (a == 1) return Qt::AlignRight;
   if (a == 2) return Qt::AlignHCenter;
   return Qt::AlignLeft;
+}
+
+// A grid's cell alignment (0 to 8: left, centre, right by top, centre,
+// bottom) as Qt's.
+Qt::Alignment GridAlignment(int16_t a) {
+  const Qt::Alignment h[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+  const Qt::Alignment v[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+  return h[a / 3] | v[a % 3];
 }
 
 class Builder {
@@ -216,6 +236,7 @@ class Builder {
     if (type == u"Line") return MakeLine(c, parent);
     if (type == u"Shape") return MakeShape(c, parent);
     if (type == u"SSTab") return MakeTabs(c, parent);
+    if (type == u"MSChart") return MakeChart(c, parent);
     // No face at run time.
     if (type == u"Timer" || type == u"CommonDialog" || type == u"ImageList") return nullptr;
     return MakePlaceholder(c, parent);
@@ -401,6 +422,23 @@ class Builder {
       for (int32_t col = 0; col < grid->cols(); ++col) row.push_back(grid->text_matrix(r, col));
     }
     FillTable(t, cells, fixed_rows, fixed_cols, grid->cols());
+    // A column of general alignment shows numbers right-aligned, as the grid
+    // does; a column of its own alignment shows every cell so.
+    for (int32_t col = fixed_cols; col < grid->cols(); ++col) {
+      int16_t alignment = 9;
+      platform::TryGet(alignment, c, kColAlignment, platform::Index(col));
+      for (int32_t r = fixed_rows; r < grid->rows(); ++r) {
+        QTableWidgetItem* item = t->item(r - fixed_rows, col - fixed_cols);
+        if (!item) continue;
+        if (alignment >= 0 && alignment <= 8) {
+          item->setTextAlignment(GridAlignment(alignment));
+        } else {
+          bool number = false;
+          item->text().toDouble(&number);
+          if (number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+      }
+    }
     t->setShowGrid(Prop<int16_t>(c, kGridLines, 1) != 0);
     t->setWordWrap(Prop<bool>(c, kWordWrap, false));
     Common(c, t, QPalette::Base, QPalette::Text, true);
@@ -449,6 +487,7 @@ class Builder {
     std::vector<std::vector<std::u16string>> cells;
     std::vector<std::u16string> header;
     std::vector<int32_t> widths;
+    std::vector<int16_t> alignments;
     ObjectRef columns;
     platform::TryGet(columns, c, kColumns);
     int32_t count = 0;
@@ -462,8 +501,11 @@ class Builder {
       platform::TryGet(caption, column, kCaption);
       float width = -1;
       platform::TryGet(width, column, kWidth);
+      int16_t alignment = 3;
+      platform::TryGet(alignment, column, kAlignment);
       header.push_back(caption);
-      widths.push_back(static_cast<int32_t>(width));
+      widths.push_back(platform::RoundToInt32(width));
+      alignments.push_back(alignment);
     }
     cells.push_back(header);
     if (const auto* content = ContentOf(c); content && content->records) {
@@ -471,10 +513,36 @@ class Builder {
     }
     FillTable(t, cells, 1, 0, static_cast<int32_t>(header.size()));
     Common(c, t, QPalette::Base, QPalette::Text, true);
+    QVariantList design;
     for (size_t i = 0; i < widths.size(); ++i) {
+      design << widths[i];
       if (widths[i] >= 0) t->setColumnWidth(static_cast<int>(i), Px(widths[i]));
+      if (alignments[i] >= 0 && alignments[i] <= 2) {
+        if (QTableWidgetItem* h = t->horizontalHeaderItem(static_cast<int>(i))) {
+          h->setTextAlignment(HorizontalAlignment(alignments[i]) | Qt::AlignVCenter);
+        }
+      }
     }
+    t->setProperty(kDesignColWidths, design);
+    // What the grid keeps beside its cells: the record row's height, the
+    // heading lines and font, the dividers and the caption bar.
     t->setProperty("gridClass", Q(c.TypeName()));
+    const int32_t row_height = Prop<int32_t>(c, kRowHeight, 0);
+    if (row_height > 0) {
+      t->setProperty("gridRowHeight", row_height);
+      t->verticalHeader()->setMinimumSectionSize(1);
+      t->verticalHeader()->setDefaultSectionSize(Px(row_height));
+    }
+    t->setProperty("gridHeadLines", static_cast<double>(Prop<float>(c, kHeadLines, 1)));
+    t->setProperty("gridDividers", static_cast<int>(Prop<int16_t>(c, kRowDividerStyle, 2)));
+    t->setProperty("gridCaption", Q(Prop<std::u16string>(c, kCaption, u"")));
+    t->horizontalHeader()->setVisible(Prop<bool>(c, kColumnHeaders, true));
+    ObjectRef head_font;
+    if (platform::TryGet(head_font, c, kHeadFont) && head_font) {
+      const QFont font = FontOf(platform::ReadFontSpec(head_font));
+      t->horizontalHeader()->setFont(font);
+      t->setProperty(kHeadingFont, font.toString());
+    }
     return t;
   }
 
@@ -616,6 +684,15 @@ class Builder {
     w->setProperty("fillColor", ColourOf(Prop<int32_t>(c, kFillColor, 0)));
     w->setProperty("backStyle", Prop<int16_t>(c, kBackStyle, 0));
     w->setProperty("backColor", ColourOf(c.back_color()));
+    Common(c, w, QPalette::NoRole, QPalette::NoRole, false);
+    return w;
+  }
+
+  QWidget* MakeChart(forms::Control& c, QWidget* parent) {
+    auto* chart = dynamic_cast<forms::MSChart*>(&c);
+    if (!chart) return MakePlaceholder(c, parent);
+    auto* w = new FormChart(parent);
+    w->setProperty("chart", ChartToJson(chart->Data()));
     Common(c, w, QPalette::NoRole, QPalette::NoRole, false);
     return w;
   }

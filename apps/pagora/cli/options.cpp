@@ -65,7 +65,7 @@ std::string UsageText() {
          "       pagora render FORM --png DIR [--zoom full|three-quarter|fit] [options]\n"
          "       pagora dump FORM [options]\n"
          "       pagora layout FORM [--screen WxH] [--zoom PCT]...\n"
-         "       pagora show FORM [--printer NAME | --pdf FILE]\n"
+         "       pagora show FORM [--printer NAME | --pdf FILE] [--screenshot PNG]\n"
          "       pagora convert FORM --ui OUT.ui\n"
          "       pagora --printers | --version | --help\n"
          "\n"
@@ -97,12 +97,16 @@ std::string UsageText() {
          "  --fit-width            lower Zoom as far as needed for the form's content to fit\n"
          "                         between the margins (Zoom 26 at the least)\n"
          "  --dpi N                printer resolution in dots per inch (72 to 2400)\n"
+         "  --key-columns N        repeat the first N columns of a wide grid or list at the\n"
+         "                         left of each later column strip (the KeyColumns setting)\n"
          "  --printer NAME         print on (and lay out for) the named printer\n"
          "  --pdf FILE             print to this PDF file\n"
          "  --pdf-engine pagora|qt the PDF printer's writer: the project's own (default)\n"
          "                         or Qt's QPdfWriter\n"
          "  --png DIR              render: the folder for the PNG files (made if missing)\n"
          "  --ui FILE              convert: the Designer file to write\n"
+         "  --screenshot PNG       show: write a picture of the window once it is drawn,\n"
+         "                         then close it\n"
          "  --live                 print, preview, render or dump a form file (.frm) from\n"
          "                         the live Qt window built from it, as show prints it\n"
          "  --zoom LEVEL           render: full (default), three-quarter or fit\n"
@@ -189,6 +193,10 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
       if (!flag()) return r;
       o.live = true;
       given.push_back(arg);
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return r;
+      o.screenshot = v;
+      given.push_back(arg);
     } else if (arg == "--ui") {
       if (!value(v)) return r;
       o.ui_file = v;
@@ -210,6 +218,15 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
         r.error = "unknown paper " + v + " (A4, Letter, Legal, A3 or A5)";
         return r;
       }
+    } else if (arg == "--key-columns") {
+      if (!value(v)) return r;
+      int n = -1;
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || end != v.data() + v.size() || n < 0 || n > 32767) {
+        r.error = "--key-columns needs a whole number from 0 to 32767, not " + v;
+        return r;
+      }
+      o.settings.emplace_back("KeyColumns", v);
     } else if (arg == "--dpi") {
       if (!value(v)) return r;
       int dpi = 0;
@@ -303,6 +320,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
                 o.command == Command::kShow;
     }
     if (g == "--ui") allowed = o.command == Command::kConvert;
+    if (g == "--screenshot") allowed = o.command == Command::kShow;
     if (g == "--live") {
       allowed = o.command == Command::kPrint || o.command == Command::kPreview ||
                 o.command == Command::kRender || o.command == Command::kDump;
