@@ -411,33 +411,38 @@ TEST_F(PdfPrinterTest, TheAccessKeyIsUnderlined) {
     const Image a = Render(marked, 1, 150), b = Render(plain, 1, 150);
     ASSERT_EQ(a.rgb.size(), b.rgb.size());
     ASSERT_FALSE(a.rgb.empty());
-    // The differing pixels, by line of text (printer pixels / 4).
-    for (const int top : {400, 800}) {
-      int x_min = a.width, x_max = -1, y_min = a.height, y_max = -1;
-      for (int y = top / 4; y < top / 4 + 60; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-          if (std::abs(a.at(x, y)[0] - b.at(x, y)[0]) < 96) continue;
-          x_min = std::min(x_min, x);
-          x_max = std::max(x_max, x);
-          y_min = std::min(y_min, y);
-          y_max = std::max(y_max, y);
-        }
-      }
-      SCOPED_TRACE(top);
-      if (top == 400) {
-        ASSERT_GE(x_max, 0) << "no underline";
-        EXPECT_LE(y_max - y_min, 2) << "more than a bar";
-        EXPECT_GE(x_min, 400 / 4 - 1);
-        EXPECT_LE(x_max, (400 + w_width) / 4 + 1);
-        EXPECT_GE(x_max - x_min, w_width / 4 - 3);
-      } else {
-        // The wrapped text: "Word" starts the second line.
-        ASSERT_GE(x_max, 0) << "no underline";
-        EXPECT_LE(y_max - y_min, 2) << "more than a bar";
-        EXPECT_LE(x_max, (400 + w_width) / 4 + 1);
-        EXPECT_GT(y_min, top / 4 + 20) << "not on the second line";
+    // The differing pixels form one bar a line: each thin, as wide as the
+    // "W" and starting where the line's ink starts (the page may place the
+    // device's origin inside the paper's margins).
+    struct Bar {
+      int x_min, x_max, y_min, y_max;
+    };
+    std::vector<Bar> bars;
+    for (int y = 0; y < a.height; ++y) {
+      for (int x = 0; x < a.width; ++x) {
+        if (std::abs(a.at(x, y)[0] - b.at(x, y)[0]) < 96) continue;
+        if (bars.empty() || y > bars.back().y_max + 4) bars.push_back(Bar{x, x, y, y});
+        Bar& bar = bars.back();
+        bar.x_min = std::min(bar.x_min, x);
+        bar.x_max = std::max(bar.x_max, x);
+        bar.y_max = y;
       }
     }
+    ASSERT_EQ(bars.size(), 2u) << "one underline a line";
+    for (const Bar& bar : bars) {
+      SCOPED_TRACE(bar.y_min);
+      EXPECT_LE(bar.y_max - bar.y_min, 2) << "more than a bar";
+      EXPECT_NEAR(bar.x_max - bar.x_min, w_width / 4.0, 3);
+      int ink_left = a.width;
+      for (int y = bar.y_min - 30; y < bar.y_min; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+          if (b.at(x, y)[0] < 128) ink_left = std::min(ink_left, x);
+        }
+      }
+      EXPECT_NEAR(bar.x_min, ink_left, 3) << "not under the line's first letter";
+    }
+    // The second is under the wrapped line's start, below the first line.
+    EXPECT_GT(bars[1].y_min, bars[0].y_min + 60);
   }
 }
 
