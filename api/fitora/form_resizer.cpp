@@ -9,6 +9,7 @@
 #include "platform/host/property_bag.h"
 #include "platform/host/steps.h"
 #include "platform/qt/application.h"
+#include "platform/qt/qt_platform.h"
 #include "platform/ui/ui.h"
 
 namespace pagora {
@@ -25,6 +26,9 @@ class FormResizerPrivate {
 FormResizer::FormResizer(QWidget* form, QSize designScreen, QObject* parent)
     : QObject(parent), d_(std::make_unique<FormResizerPrivate>()) {
   platform::qt::EnsureApplication();
+  // A program using the library gets Qt's services unless it installed its
+  // own.
+  platform::qt::InstallQtPlatform();
   d_->form = form;
   d_->host_form = hosts::qwidget::WidgetForm::For(form);
   d_->fitora = ajustor::Fitora::Make();
@@ -71,8 +75,8 @@ bool FormResizer::setZoom(int percent) {
   } else if (percent < -32768 || percent > 32767) {
     d_->last_error = QStringLiteral("Zoom %1 is out of range").arg(percent);
   } else if (platform::Status s = d_->fitora->SetZoom(static_cast<int16_t>(percent)); !s) {
-    d_->last_error = QStringLiteral("Zoom %1: ").arg(percent) +
-                     QString::fromStdU16String(s.error().message);
+    d_->last_error =
+        QStringLiteral("Zoom %1: ").arg(percent) + QString::fromStdU16String(s.error().message);
   }
   if (!d_->last_error.isEmpty()) {
     Q_EMIT errorOccurred(d_->last_error);
