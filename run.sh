@@ -17,7 +17,7 @@ packages=(
   nlohmann-json3-dev
   fontconfig fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
   poppler-utils
-  libharfbuzz-dev libfontconfig-dev libdeflate-dev qpdf
+  libharfbuzz-dev libfontconfig-dev libdeflate-dev libicu-dev qpdf
   libcups2-dev cups-daemon cups-client
 )
 

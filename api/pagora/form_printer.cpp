@@ -1,8 +1,17 @@
 #include "pagora/form_printer.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "NewPrev/control/pagora.h"
@@ -37,6 +46,52 @@ bool IsUiFile(const QString& file) {
   return file.endsWith(QStringLiteral(".ui"), Qt::CaseInsensitive);
 }
 
+bool OnGuiThread() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread();
+}
+
+// Whether the setting now holds `wanted`, compared as the setting's own type.
+bool Holds(const QVariant& now, const QVariant& wanted) {
+  switch (now.typeId()) {
+    case QMetaType::Bool:
+      return now.toBool() == wanted.toBool();
+    case QMetaType::Int:
+    case QMetaType::Double: {
+      bool ok = false;
+      const double w = wanted.toDouble(&ok);
+      return ok && std::fabs(now.toDouble() - w) <= 1e-6 * std::max(1.0, std::fabs(w));
+    }
+    case QMetaType::QString:
+      return now.toString() == wanted.toString();
+    default:
+      return true;  // nothing to compare with (an object setting)
+  }
+}
+
+// Why `file` cannot be written, in the system's words; empty when it can.
+// Checked before the job, so that a person is told the file's own problem
+// rather than the printer's: the folder must take a new file, and a file
+// already there must be writable.
+QString WriteProblem(const QString& file) {
+  const QByteArray path = QFile::encodeName(file);
+  if (::access(path.constData(), F_OK) == 0) {
+    if (QFileInfo(file).isDir()) return QString::fromLocal8Bit(std::strerror(EISDIR));
+    if (::access(path.constData(), W_OK) != 0) return QString::fromLocal8Bit(std::strerror(errno));
+  }
+  const QByteArray probe =
+      QFile::encodeName(QFileInfo(file).path() + QStringLiteral("/.pagora-write-test-") +
+                        QString::number(QCoreApplication::applicationPid()));
+  const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
+  ::close(fd);
+  ::unlink(probe.constData());
+  return {};
+}
+
+// The printer whose preview is open: the process has one preview window.
+const void* preview_owner = nullptr;
+
 }  // namespace
 
 class FormPrinterPrivate {
@@ -48,7 +103,10 @@ class FormPrinterPrivate {
     platform::qt::InstallQtPlatform();
     MakeComponent(nullptr);
   }
-  ~FormPrinterPrivate() { Release(); }
+  ~FormPrinterPrivate() {
+    Release();
+    if (preview_owner == this) preview_owner = nullptr;
+  }
 
   // A new component on `site` with the settings of the one before.
   void MakeComponent(platform::ControlSite* site) {
@@ -65,11 +123,15 @@ class FormPrinterPrivate {
     }
     if (pagora_) pagora_->CloseJobWindows();
     pagora_ = std::move(next);
-    pagora_->BeforePrint = [this](bool& cancel, int16_t&) { Q_EMIT q_->beforePrint(&cancel); };
-    pagora_->AfterPrint = [this]() {
-      after_print_raised_ = true;
-      Q_EMIT q_->afterPrint();
+    // A direct job raises the component's BeforePrint once for itself and
+    // once for the layout it runs; a program sees one beforePrint() per job,
+    // and one afterPrint() when the job ends, whichever way it ends.
+    pagora_->BeforePrint = [this](bool& cancel, int16_t&) {
+      if (before_print_raised_) return;
+      before_print_raised_ = true;
+      Q_EMIT q_->beforePrint(&cancel);
     };
+    pagora_->AfterPrint = nullptr;
   }
 
   // Drops whatever form the printer works on.
@@ -132,14 +194,16 @@ class FormPrinterPrivate {
 
   bool HasForm() const { return widget_form_ || file_form_; }
 
-  // A PDF's title: the form's caption, else its name.
+  // A PDF's title, as the pagora command gives it: the form's caption (a Qt
+  // form's window title), else the name of the file it was loaded from, else
+  // the form's object name.
   std::u16string Title() const {
-    if (file_form_) {
-      return file_form_->caption().empty() ? file_form_->name() : file_form_->caption();
-    }
+    if (file_form_ && !file_form_->caption().empty()) return file_form_->caption();
     const QWidget* w = loaded_ui_ ? loaded_ui_.get() : widget_.data();
-    if (!w) return {};
-    return (w->windowTitle().isEmpty() ? w->objectName() : w->windowTitle()).toStdU16String();
+    if (!file_form_ && w && !w->windowTitle().isEmpty()) return w->windowTitle().toStdU16String();
+    if (!file_name_.isEmpty()) return QFileInfo(file_name_).completeBaseName().toStdU16String();
+    if (file_form_) return file_form_->name();
+    return w ? w->objectName().toStdU16String() : std::u16string();
   }
 
   bool Fail(const QString& message) {
@@ -148,30 +212,87 @@ class FormPrinterPrivate {
     return false;
   }
 
-  // Runs a job with the printer and the Ui watched; true when `printed`
-  // says it did what it should and the component reported nothing.
-  template <class Job, class Judge>
-  bool Run(Job job, Judge printed, const QString& failure) {
+  // Calls that change the printer or run a job come from the GUI thread.
+  bool CheckThread(const char* call) {
+    if (OnGuiThread()) return true;
+    return Fail(QStringLiteral("FormPrinter::%1 was called from a thread other than the GUI "
+                               "thread; nothing was done")
+                    .arg(QLatin1String(call)));
+  }
+
+  // Sets a setting through the component's own assignment; false with the
+  // reason when the component refuses the value or keeps another one.
+  bool Set(const QString& name, const QVariant& value) {
     last_error_.clear();
-    if (!HasForm()) return Fail(QStringLiteral("no form to print"));
-    if (widget_form_) {
-      if (!widget_) return Fail(QStringLiteral("the form was destroyed"));
-      widget_form_->Refresh();
-    }
-    after_print_raised_ = false;
-    platform::pdf::SetDocumentTitle(Title());
-    JobScope scope;
-    if (!printer_name_.isEmpty()) {
-      if (platform::Status s = platform::CurrentPrinters().Select(printer_name_.toStdU16String());
-          !s) {
-        return Fail(QString::fromStdU16String(s.error().message));
+    if (!CheckThread("setSetting")) return false;
+    JobScope scope(interactive_);
+    platform::Status s = pagora_->Let(name.toStdU16String(), ToVariant(value));
+    if (!s) return Fail(name + QStringLiteral(": ") + QString::fromStdU16String(s.error().message));
+    if (!scope.messages().isEmpty())
+      return Fail(name + QStringLiteral(": ") + scope.messages().join(u'\n'));
+    // Some settings ignore a value out of their range without a word: read
+    // it back.
+    if (auto now = pagora_->Get(name.toStdU16String()); now) {
+      const QVariant held = ToQVariant(*now);
+      if (!Holds(held, value)) {
+        return Fail(QStringLiteral("%1: %2 is not a value it takes; it stays %3")
+                        .arg(name, value.toString(), held.toString()));
       }
     }
-    const bool ok = job(scope);
-    pages_ = newprev::Module().Store.PageCount();
-    if (!scope.messages().isEmpty()) return Fail(scope.messages().join(u'\n'));
-    if (!ok || !printed(scope)) return Fail(failure);
     return true;
+  }
+
+  // A value a typed setter refuses before the component sees it.
+  bool Refuse(const QString& name, int value, const char* rule) {
+    last_error_.clear();
+    return Fail(QStringLiteral("%1: %2 is out of range (%3)")
+                    .arg(name)
+                    .arg(value)
+                    .arg(QLatin1String(rule)));
+  }
+
+  // Runs a job with the printer and the Ui watched; true when `printed`
+  // says it did what it should and the component reported nothing.
+  // Whether a job may start; false with the reason when not.
+  bool MayStart(const char* call) {
+    last_error_.clear();
+    if (!CheckThread(call)) return false;
+    if (!HasForm()) return Fail(QStringLiteral("no form to print"));
+    if (widget_form_ && !widget_) return Fail(QStringLiteral("the form was destroyed"));
+    if (preview_owner && preview_owner != this && newprev::Prview::Instance().IsVisible()) {
+      return Fail(QStringLiteral("the preview window of another FormPrinter is open; the process "
+                                 "has one preview window: close it first"));
+    }
+    return true;
+  }
+
+  // Runs a job with the printer and the Ui watched; true when `printed`
+  // says it did what it should and the component reported nothing.
+  // beforePrint() is raised once (by the component's event), and when it
+  // was, afterPrint() once with the outcome.
+  template <class Job, class Judge>
+  bool Run(Job job, Judge printed, const QString& failure) {
+    if (widget_form_) widget_form_->Refresh();
+    before_print_raised_ = false;
+    platform::pdf::SetDocumentTitle(Title());
+    const bool ok = [&] {
+      JobScope scope(interactive_);
+      if (!printer_name_.isEmpty()) {
+        if (platform::Status s =
+                platform::CurrentPrinters().Select(printer_name_.toStdU16String());
+            !s) {
+          return Fail(QString::fromStdU16String(s.error().message));
+        }
+      }
+      const bool done = job(scope);
+      pages_ = newprev::Module().Store.PageCount();
+      if (!scope.messages().isEmpty()) return Fail(scope.messages().join(u'\n'));
+      if (!done || !printed(scope)) return Fail(failure);
+      return true;
+    }();
+    if (before_print_raised_) Q_EMIT q_->afterPrint(ok);
+    before_print_raised_ = false;
+    return ok;
   }
 
   FormPrinter* q_;
@@ -183,9 +304,11 @@ class FormPrinterPrivate {
   std::shared_ptr<platform::forms::ComponentSite> file_site_;
   std::shared_ptr<newprev::Pagora> pagora_;
   QString printer_name_;
+  QString file_name_;  // the form file loaded, if any
   QString last_error_;
   int pages_ = 0;
-  bool after_print_raised_ = false;
+  bool before_print_raised_ = false;
+  bool interactive_ = false;
 };
 
 FormPrinter::FormPrinter(QObject* parent)
@@ -199,11 +322,18 @@ QWidget* FormPrinter::form() const {
   return d_->loaded_ui_ ? d_->loaded_ui_.get() : d_->widget_.data();
 }
 
-void FormPrinter::setForm(QWidget* form) { d_->UseWidget(form); }
+void FormPrinter::setForm(QWidget* form) {
+  if (!d_->CheckThread("setForm")) return;
+  d_->UseWidget(form);
+  d_->file_name_.clear();
+}
 
 bool FormPrinter::loadForm(const QString& fileName) {
   d_->last_error_.clear();
-  return d_->LoadFile(fileName);
+  if (!d_->CheckThread("loadForm")) return false;
+  if (!d_->LoadFile(fileName)) return false;
+  d_->file_name_ = fileName;
+  return true;
 }
 
 QVariant FormPrinter::setting(const QString& name) const {
@@ -213,52 +343,60 @@ QVariant FormPrinter::setting(const QString& name) const {
 }
 
 bool FormPrinter::setSetting(const QString& name, const QVariant& value) {
-  d_->last_error_.clear();
-  JobScope scope;
-  platform::Status s = d_->pagora_->Let(name.toStdU16String(), ToVariant(value));
-  if (!s)
-    return d_->Fail(name + QStringLiteral(": ") + QString::fromStdU16String(s.error().message));
-  if (!scope.messages().isEmpty()) return d_->Fail(scope.messages().join(u'\n'));
-  return true;
+  return d_->Set(name, value);
 }
 
 QString FormPrinter::topTitle() const { return QString::fromStdU16String(d_->pagora_->TopTitle()); }
-void FormPrinter::setTopTitle(const QString& t) { d_->pagora_->SetTopTitle(t.toStdU16String()); }
+bool FormPrinter::setTopTitle(const QString& t) { return d_->Set(QStringLiteral("TopTitle"), t); }
 QString FormPrinter::footTitle() const {
   return QString::fromStdU16String(d_->pagora_->FootTitle());
 }
-void FormPrinter::setFootTitle(const QString& t) { d_->pagora_->SetFootTitle(t.toStdU16String()); }
+bool FormPrinter::setFootTitle(const QString& t) { return d_->Set(QStringLiteral("FootTitle"), t); }
 bool FormPrinter::pageNumbers() const { return d_->pagora_->PagesNumbers(); }
-void FormPrinter::setPageNumbers(bool on) { d_->pagora_->SetPagesNumbers(on); }
+bool FormPrinter::setPageNumbers(bool on) { return d_->Set(QStringLiteral("PagesNumbers"), on); }
 FormPrinter::Orientation FormPrinter::orientation() const {
   return d_->pagora_->Orientation() == newprev::Orenti::Landscape ? Landscape : Portrait;
 }
-void FormPrinter::setOrientation(Orientation o) {
-  d_->pagora_->SetOrientation(o == Landscape ? newprev::Orenti::Landscape
-                                             : newprev::Orenti::Portrait);
+bool FormPrinter::setOrientation(Orientation o) {
+  return d_->Set(QStringLiteral("Orientation"), o == Landscape ? 1 : 0);
 }
 int FormPrinter::zoom() const { return d_->pagora_->Zoom(); }
-void FormPrinter::setZoom(int percent) {
-  if (percent > 0 && percent < 32768) d_->pagora_->SetZoom(static_cast<int16_t>(percent));
+bool FormPrinter::setZoom(int percent) {
+  if (percent < 26 || percent > 249) return d_->Refuse(QStringLiteral("Zoom"), percent, "26 to 249");
+  return d_->Set(QStringLiteral("Zoom"), percent);
 }
 bool FormPrinter::monochrome() const {
   return d_->pagora_->Color() == newprev::Chromos::v_Monochrome;
 }
-void FormPrinter::setMonochrome(bool on) {
-  d_->pagora_->SetColor(on ? newprev::Chromos::v_Monochrome : newprev::Chromos::v_Color);
-}
+bool FormPrinter::setMonochrome(bool on) { return d_->Set(QStringLiteral("Color"), on ? 1 : 0); }
 bool FormPrinter::borderText() const { return d_->pagora_->BorderText(); }
-void FormPrinter::setBorderText(bool on) { d_->pagora_->SetBorderText(on); }
+bool FormPrinter::setBorderText(bool on) { return d_->Set(QStringLiteral("BorderText"), on); }
 bool FormPrinter::repeatHeader() const { return d_->pagora_->RepeatHeader(); }
-void FormPrinter::setRepeatHeader(bool on) { d_->pagora_->SetRepeatHeader(on); }
+bool FormPrinter::setRepeatHeader(bool on) { return d_->Set(QStringLiteral("RepeatHeader"), on); }
 bool FormPrinter::showPrinterDialog() const { return d_->pagora_->ShowPrinterAlways(); }
-void FormPrinter::setShowPrinterDialog(bool on) { d_->pagora_->SetShowPrinterAlways(on); }
+bool FormPrinter::setShowPrinterDialog(bool on) {
+  return d_->Set(QStringLiteral("ShowPrinterAlways"), on);
+}
 int FormPrinter::copies() const { return static_cast<int>(d_->pagora_->Copies()); }
-void FormPrinter::setCopies(int copies) { d_->pagora_->SetCopies(static_cast<float>(copies)); }
+bool FormPrinter::setCopies(int copies) {
+  if (copies < 1 || copies > 32767)
+    return d_->Refuse(QStringLiteral("Copies"), copies, "1 to 32767");
+  return d_->Set(QStringLiteral("Copies"), copies);
+}
 int FormPrinter::fromPage() const { return d_->pagora_->FromPage(); }
-void FormPrinter::setFromPage(int page) { setSetting(QStringLiteral("FromPage"), page); }
+bool FormPrinter::setFromPage(int page) {
+  if (page < 1 || page > 32767) return d_->Refuse(QStringLiteral("FromPage"), page, "1 to 32767");
+  return d_->Set(QStringLiteral("FromPage"), page);
+}
 int FormPrinter::toPage() const { return d_->pagora_->ToPage(); }
-void FormPrinter::setToPage(int page) { setSetting(QStringLiteral("ToPage"), page); }
+bool FormPrinter::setToPage(int page) {
+  if (page < 0 || page > 32767)
+    return d_->Refuse(QStringLiteral("ToPage"), page, "0 for the last page, else 1 to 32767");
+  return d_->Set(QStringLiteral("ToPage"), page);
+}
+
+bool FormPrinter::isInteractive() const { return d_->interactive_; }
+void FormPrinter::setInteractive(bool on) { d_->interactive_ = on; }
 
 QString FormPrinter::printerName() const {
   if (!d_->printer_name_.isEmpty()) return d_->printer_name_;
@@ -267,6 +405,8 @@ QString FormPrinter::printerName() const {
 }
 
 bool FormPrinter::setPrinterName(const QString& name) {
+  d_->last_error_.clear();
+  if (!d_->CheckThread("setPrinterName")) return false;
   for (const QString& n : printerNames()) {
     if (n.compare(name, Qt::CaseInsensitive) == 0) {
       d_->printer_name_ = n;
@@ -286,6 +426,7 @@ QStringList FormPrinter::printerNames() {
 }
 
 bool FormPrinter::print() {
+  if (!d_->MayStart("print")) return false;
   return d_->Run(
       [this](JobScope&) {
         d_->pagora_->LVPrint();
@@ -296,10 +437,14 @@ bool FormPrinter::print() {
 }
 
 bool FormPrinter::printToPdf(const QString& fileName) {
+  if (!d_->MayStart("printToPdf")) return false;
   const QString absolute = QFileInfo(fileName).absoluteFilePath();
   if (!QFileInfo(QFileInfo(absolute).path()).isDir()) {
     return d_->Fail(QStringLiteral("cannot write ") + fileName +
                     QStringLiteral(": no such folder"));
+  }
+  if (const QString reason = WriteProblem(absolute); !reason.isEmpty()) {
+    return d_->Fail(QStringLiteral("cannot write ") + fileName + QStringLiteral(": ") + reason);
   }
   const QString before = d_->printer_name_;
   d_->printer_name_ = QString::fromStdU16String(std::u16string(platform::qt::kPdfPrinterName));
@@ -319,13 +464,17 @@ bool FormPrinter::printToPdf(const QString& fileName) {
 }
 
 bool FormPrinter::preview() {
-  return d_->Run([this](JobScope&) { return d_->pagora_->Preview(); },
-                 [](JobScope&) { return true; },
-                 QStringLiteral("the job was cancelled or stopped; no pages"));
+  if (!d_->MayStart("preview")) return false;
+  const bool ok = d_->Run([this](JobScope&) { return d_->pagora_->Preview(); },
+                          [](JobScope&) { return true; },
+                          QStringLiteral("the job was cancelled or stopped; no pages"));
+  if (ok) preview_owner = d_.get();
+  return ok;
 }
 
 QList<QImage> FormPrinter::renderPages(RenderZoom zoom) {
   QList<QImage> images;
+  if (!d_->MayStart("renderPages")) return images;
   int pages = 0;
   newprev::Prview& window = newprev::Prview::Instance();
   window.SetShownOffScreen(true);

@@ -4,12 +4,13 @@
 
 namespace pagora::api {
 
-JobScope::JobScope()
+JobScope::JobScope(bool interactive)
     : base_(platform::CurrentUi()),
       printers_(platform::CurrentPrinters()),
       watch_(printers_),
       previous_ui_(platform::SetUi(this)),
-      previous_printers_(platform::SetPrinters(&watch_)) {}
+      previous_printers_(platform::SetPrinters(&watch_)),
+      interactive_(interactive) {}
 
 JobScope::~JobScope() {
   if (output_printer_ && !output_file_.empty()) {
@@ -27,7 +28,7 @@ void JobScope::KeepOutputFile(platform::PrinterDevice* printer) {
 void JobScope::MessageBox(std::u16string_view text, platform::MessageIcon icon,
                           std::u16string_view title) {
   messages_ << QString::fromStdU16String(std::u16string(text));
-  base_.MessageBox(text, icon, title);
+  if (interactive_) base_.MessageBox(text, icon, title);
 }
 
 platform::Variant ToVariant(const QVariant& value) {

@@ -1,8 +1,8 @@
 #pragma once
 // What the public classes put around a job or a setting: the component's
-// message boxes are recorded (and still shown as the process's Ui shows
-// them), the printers' documents are watched, and the printer's output file
-// is put back afterwards.
+// message boxes are recorded (and shown as the process's Ui shows them only
+// when the caller asked for an interactive call), the printers' documents
+// are watched, and the printer's output file is put back afterwards.
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +18,8 @@ namespace pagora::api {
 
 class JobScope : public platform::Ui {
  public:
-  JobScope();
+  // `interactive`: the message boxes are also shown to the person.
+  explicit JobScope(bool interactive);
   ~JobScope() override;
   JobScope(const JobScope&) = delete;
   JobScope& operator=(const JobScope&) = delete;
@@ -49,6 +50,7 @@ class JobScope : public platform::Ui {
   platform::Ui* previous_ui_;
   platform::PrinterSystem* previous_printers_;
   QStringList messages_;
+  bool interactive_;
   platform::PrinterDevice* output_printer_ = nullptr;
   std::u16string output_file_;
 };

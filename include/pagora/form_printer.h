@@ -13,9 +13,19 @@
 // Designer (.ui) can be printed the same way with loadForm().
 //
 // A job leaves the form as it found it, also when it fails or is stopped.
-// Problems are reported through errorOccurred() and lastError(); the message
-// boxes the print component shows a person appear only when the program has
-// a display.
+// Calls report problems through their return value, lastError() and
+// errorOccurred() only; the print component's own message boxes are shown
+// only when `interactive` is set (the preview window's own buttons always
+// speak to the person using them).
+//
+// Threads: a FormPrinter lives in the GUI thread and every call must come
+// from it; a call from another thread does nothing, returns false and
+// reports why.
+//
+// One preview window per process: preview() shows the process's one preview
+// window, and while one printer's preview is open, a job of another
+// FormPrinter is refused (close the preview first). A printer's own next job
+// replaces its preview.
 
 #include <QImage>
 #include <QList>
@@ -48,6 +58,7 @@ class PAGORA_EXPORT FormPrinter : public QObject {
   Q_PROPERTY(int fromPage READ fromPage WRITE setFromPage)
   Q_PROPERTY(int toPage READ toPage WRITE setToPage)
   Q_PROPERTY(QString printerName READ printerName WRITE setPrinterName)
+  Q_PROPERTY(bool interactive READ isInteractive WRITE setInteractive)
 
  public:
   enum Orientation { Portrait = 0, Landscape = 1 };
@@ -76,32 +87,42 @@ class PAGORA_EXPORT FormPrinter : public QObject {
   QVariant setting(const QString& name) const;
   bool setSetting(const QString& name, const QVariant& value);
 
+  // The setters below go through setSetting(): each returns false, with
+  // lastError() and errorOccurred(), when the value is not applied.
   QString topTitle() const;
-  void setTopTitle(const QString& title);
+  bool setTopTitle(const QString& title);
   QString footTitle() const;
-  void setFootTitle(const QString& title);
+  bool setFootTitle(const QString& title);
   bool pageNumbers() const;
-  void setPageNumbers(bool on);
+  bool setPageNumbers(bool on);
   Orientation orientation() const;
-  void setOrientation(Orientation orientation);
-  // Percent, 26 to 249; other values are ignored.
+  bool setOrientation(Orientation orientation);
+  // Percent, 26 to 249; other values are refused.
   int zoom() const;
-  void setZoom(int percent);
+  bool setZoom(int percent);
   bool monochrome() const;
-  void setMonochrome(bool on);
+  bool setMonochrome(bool on);
   bool borderText() const;
-  void setBorderText(bool on);
+  bool setBorderText(bool on);
   bool repeatHeader() const;
-  void setRepeatHeader(bool on);
+  bool setRepeatHeader(bool on);
   bool showPrinterDialog() const;
-  void setShowPrinterDialog(bool on);
+  bool setShowPrinterDialog(bool on);
+  // 1 or more.
   int copies() const;
-  void setCopies(int copies);
+  bool setCopies(int copies);
+  // 1 or more, and not past toPage() unless that is 0.
   int fromPage() const;
-  void setFromPage(int page);
-  // 0: to the last page.
+  bool setFromPage(int page);
+  // 0: to the last page; else not before fromPage().
   int toPage() const;
-  void setToPage(int page);
+  bool setToPage(int page);
+
+  // Whether the print component's own message boxes are shown during calls
+  // (false by default: a call reports through its result, lastError() and
+  // errorOccurred() only).
+  bool isInteractive() const;
+  void setInteractive(bool on);
 
   // The printer jobs go to: one of printerNames(); "PDF" writes a PDF file.
   QString printerName() const;
@@ -127,10 +148,16 @@ class PAGORA_EXPORT FormPrinter : public QObject {
   QString lastError() const;
 
  Q_SIGNALS:
-  // Before a job lays the form out; setting *cancel ends the job.
+  // Once per job, before it lays the form out; setting *cancel ends the job
+  // (afterPrint(false) follows). `cancel` is read when the signal returns,
+  // so connect it directly: Qt::AutoConnection or Qt::DirectConnection to a
+  // receiver in the GUI thread, Qt::BlockingQueuedConnection to a receiver in
+  // another thread that runs an event loop; never Qt::QueuedConnection.
   void beforePrint(bool* cancel);
-  // After a job printed its pages.
-  void afterPrint();
+  // Once per job that raised beforePrint(), when it ends: `ok` is true when
+  // it printed (or showed) its pages, false when it was cancelled, stopped
+  // or failed (lastError() says why).
+  void afterPrint(bool ok);
   // A job failed or a setting was refused; `message` says why.
   void errorOccurred(const QString& message);
 

@@ -85,7 +85,7 @@ Result<int32_t> DeviceContext::DrawTextScaled(std::u16string_view text, const Re
   for (const PlacedLine& line : placed.lines) {
     drawn = TextOut(static_cast<int32_t>(std::lround(origin_x + line.x * scale)),
                     static_cast<int32_t>(std::lround(origin_y + line.y * scale)), line.text,
-                    kTextOutClipped, clip);
+                    kTextOutClipped | ((format & kDtRtlReading) ? kTextOutRtlReading : 0), clip);
     if (!drawn) break;
   }
   SelectFont(layout_font);

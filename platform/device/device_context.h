@@ -133,6 +133,11 @@ enum class BackgroundMode : int16_t { Transparent = 1, Opaque = 2 };
 // Text-out options.
 inline constexpr uint32_t kTextOutOpaque = 0x0002;   // fill the clip rectangle first
 inline constexpr uint32_t kTextOutClipped = 0x0004;  // clip the text to the rectangle
+// The text is a right-to-left paragraph. Without it the paragraph's
+// direction is that of its first strong character (left to right when it
+// has none). Either way the directional runs of the text are ordered by the
+// bidirectional algorithm.
+inline constexpr uint32_t kTextOutRtlReading = 0x0080;
 
 // Formats of DrawText, as bits (the classic values, so a stored format such as
 // 2064 = no prefix | word break | left can be passed as it stands).
@@ -148,6 +153,7 @@ inline constexpr uint32_t kDtNoClip = 0x0100;
 inline constexpr uint32_t kDtExternalLeading = 0x0200;
 inline constexpr uint32_t kDtCalcRect = 0x0400;
 inline constexpr uint32_t kDtNoPrefix = 0x0800;
+inline constexpr uint32_t kDtRtlReading = 0x20000;  // as kTextOutRtlReading
 
 // Raster operations of block transfers (the classic codes).
 enum class RasterOp : uint32_t {

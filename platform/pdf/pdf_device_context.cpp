@@ -472,7 +472,8 @@ TextSize PdfDeviceContext::TextExtent(std::u16string_view text) {
   return TextSize{Measure(fi, text), fi.line_height};
 }
 
-void PdfDeviceContext::AddText(int32_t x, int32_t y, std::u16string_view text, const FontInfo& fi) {
+void PdfDeviceContext::AddText(int32_t x, int32_t y, std::u16string_view text, const FontInfo& fi,
+                               bool right_to_left) {
   if (fi.face == nullptr) return;
   FillColor(TextColor());
   TextPiece piece;
@@ -488,6 +489,7 @@ void PdfDeviceContext::AddText(int32_t x, int32_t y, std::u16string_view text, c
   piece.x = x;
   piece.y = y + fi.ascent;
   piece.italic = fi.font.italic;
+  piece.direction = right_to_left ? ParagraphDirection::RightToLeft : ParagraphDirection::FromText;
   piece.text = std::u16string(text);
   page_.texts.push_back(std::move(piece));
 }
@@ -530,7 +532,7 @@ Status PdfDeviceContext::TextOut(int32_t x, int32_t y, std::u16string_view text,
   }
   if (clipped) PushClip(*clip);
   if (fill_back) FillBox(x, y, width, fi.line_height, BackColor());
-  AddText(x, y, text, fi);
+  AddText(x, y, text, fi, (options & kTextOutRtlReading) != 0);
   Decorations(x, y, width, fi);
   if (clipped) PopClip();
   return Status::Ok();
@@ -569,7 +571,7 @@ Result<int32_t> PdfDeviceContext::DrawText(std::u16string_view text, Rect& rect,
       FillBox(line.x, line.y, line.width, line_height, BackColor());
     }
     if (line.text.empty()) continue;
-    AddText(line.x, line.y, line.text, fi);
+    AddText(line.x, line.y, line.text, fi, (format & kDtRtlReading) != 0);
     Decorations(line.x, line.y, line.width, fi);
   }
   if (clipped) PopClip();

@@ -82,8 +82,10 @@ class PdfDeviceContext : public BasicDeviceContext {
   void StrokeSetup(const Pen& pen);
   void PushClip(const Rect& r);
   void PopClip();
-  // One line of text with its baseline's start at (x, y + ascent).
-  void AddText(int32_t x, int32_t y, std::u16string_view text, const FontInfo& fi);
+  // One line of text with its baseline's start at (x, y + ascent), a
+  // right-to-left paragraph or one whose direction its text decides.
+  void AddText(int32_t x, int32_t y, std::u16string_view text, const FontInfo& fi,
+               bool right_to_left);
   void Decorations(int32_t x, int32_t y, int32_t width, const FontInfo& fi);
   // Fills and strokes a closed path drawn by `path` for each rectangle.
   template <class PathFn>

@@ -79,7 +79,7 @@ std::string BuildStream(FontSet& fonts, const PageContent& page) {
   for (const TextPiece& t : page.texts) {
     out.append(page.ops, copied, t.at - copied);
     copied = t.at;
-    const std::vector<GlyphRun> runs = fonts.Shape(t.face, t.text, t.bold, t.italic);
+    const std::vector<GlyphRun> runs = fonts.Shape(t.face, t.text, t.bold, t.italic, t.direction);
     out += "BT\n";
     const FontFace* current = nullptr;
     bool open = false;

@@ -33,6 +33,7 @@ struct TextPiece {
   double y = 0;
   bool bold = false;  // the style asked for (a face without it gets it drawn)
   bool italic = false;
+  ParagraphDirection direction = ParagraphDirection::FromText;
   std::u16string text;
 };
 

@@ -435,10 +435,10 @@ std::vector<FontFace*> FontSet::Faces() {
 }
 
 std::vector<GlyphRun> FontSet::Shape(FontFace* primary, std::u16string_view text, bool bold,
-                                     bool italic) {
+                                     bool italic, ParagraphDirection direction) {
   std::vector<GlyphRun> runs;
   if (text.empty()) return runs;
-  if (primary->plain_latin()) {
+  if (primary->plain_latin() && direction != ParagraphDirection::RightToLeft) {
     // Latin text in a face that substitutes nothing there: one glyph per
     // character at its own advance, no shaping needed.
     GlyphRun run;
@@ -483,14 +483,13 @@ std::vector<GlyphRun> FontSet::Shape(FontFace* primary, std::u16string_view text
   static thread_local ThreadBuffer tb;
   static const hb_feature_t kNoKerning = {HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START,
                                           HB_FEATURE_GLOBAL_END};
-  for (size_t start = 0; start < text.size();) {
-    size_t end = start + 1;
-    while (end < text.size() && face_at[end] == face_at[start]) ++end;
+  auto shape = [&](size_t start, size_t end, bool right_to_left) {
     hb_buffer_t* buf = tb.buffer;
     hb_buffer_reset(buf);
     hb_buffer_add_utf16(buf, reinterpret_cast<const uint16_t*>(text.data()),
                         static_cast<int>(text.size()), static_cast<unsigned>(start),
                         static_cast<int>(end - start));
+    hb_buffer_set_direction(buf, right_to_left ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_guess_segment_properties(buf);
     hb_shape(face_at[start]->font(), buf, &kNoKerning, 1);
     unsigned count = 0;
@@ -505,7 +504,22 @@ std::vector<GlyphRun> FontSet::Shape(FontFace* primary, std::u16string_view text
           {info[k].codepoint, pos[k].x_advance, pos[k].x_offset, pos[k].y_offset, info[k].cluster});
     }
     runs.push_back(std::move(run));
-    start = end;
+  };
+  // Each directional run in the order it stands on the line, split where the
+  // face changes; the pieces of a right-to-left run stand from its logical
+  // end to its start, each shaped right to left (its glyphs come out in the
+  // order they are drawn).
+  std::vector<std::pair<size_t, size_t>> pieces;
+  for (const DirectionalRun& d : VisualRuns(text, direction)) {
+    pieces.clear();
+    for (size_t start = d.start; start < d.end;) {
+      size_t end = start + 1;
+      while (end < d.end && face_at[end] == face_at[start]) ++end;
+      pieces.emplace_back(start, end);
+      start = end;
+    }
+    if (d.right_to_left) std::reverse(pieces.begin(), pieces.end());
+    for (const auto& [start, end] : pieces) shape(start, end, d.right_to_left);
   }
   return runs;
 }

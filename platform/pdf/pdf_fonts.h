@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/device/device_context.h"
+#include "platform/pdf/bidi_runs.h"
 
 namespace platform::pdf {
 
@@ -119,8 +120,11 @@ class FontSet {
   // primary face when no installed face has it.
   FontFace* FallbackFor(FontFace* primary, char32_t c, bool bold, bool italic);
   // Shapes one line of text in `primary`, characters it lacks in fallback
-  // faces; notes nothing (the caller collects the glyphs it emits).
-  std::vector<GlyphRun> Shape(FontFace* primary, std::u16string_view text, bool bold, bool italic);
+  // faces, after the bidirectional algorithm: the runs come in the order
+  // they are drawn from left to right, each shaped in its own direction.
+  // Notes nothing (the caller collects the glyphs it emits).
+  std::vector<GlyphRun> Shape(FontFace* primary, std::u16string_view text, bool bold, bool italic,
+                              ParagraphDirection direction = ParagraphDirection::FromText);
   // All faces made so far, by id.
   std::vector<FontFace*> Faces();
 

@@ -23,6 +23,12 @@ QString ToQString(std::u16string_view text) {
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
+// A right-to-left paragraph when asked for; otherwise the text's first
+// strong character decides, as the project's PDF printer decides.
+Qt::LayoutDirection ParagraphDirection(bool right_to_left) {
+  return right_to_left ? Qt::RightToLeft : Qt::LayoutDirectionAuto;
+}
+
 // Restores the painter's own state (clip, composition mode) on every way out.
 class PainterGuard {
  public:
@@ -278,6 +284,7 @@ Status QtDeviceContext::TextOut(int32_t x, int32_t y, std::u16string_view text, 
   }
   painter_->setFont(font);
   painter_->setPen(QtColor(TextColor()));
+  painter_->setLayoutDirection(ParagraphDirection(options & kTextOutRtlReading));
   painter_->drawText(QPoint(x, y + cell.ascent), s);
   return Status::Ok();
 }
@@ -300,6 +307,7 @@ Result<int32_t> QtDeviceContext::DrawText(std::u16string_view text, Rect& rect, 
   if (!(format & kDtNoClip)) painter_->setClipRect(ToQRect(rect));
   painter_->setFont(font);
   painter_->setPen(QtColor(TextColor()));
+  painter_->setLayoutDirection(ParagraphDirection(format & kDtRtlReading));
   for (const auto& line : placed.lines) {
     if (BackMode() == BackgroundMode::Opaque) {
       painter_->fillRect(QRect(line.x, line.y, line.width, line_height), QtColor(BackColor()));
@@ -330,6 +338,7 @@ Result<int32_t> QtDeviceContext::DrawTextScaled(std::u16string_view text, const 
   painter_->scale(scale, scale);
   painter_->setFont(font);
   painter_->setPen(QtColor(TextColor()));
+  painter_->setLayoutDirection(ParagraphDirection(format & kDtRtlReading));
   for (const auto& line : placed.lines) {
     if (BackMode() == BackgroundMode::Opaque) {
       painter_->fillRect(QRectF(line.x, line.y, line.width, line_height), QtColor(BackColor()));

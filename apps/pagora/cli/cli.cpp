@@ -381,8 +381,11 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
   // its first paint there, and the job prints what that shows.
   if (o.screen) StartResizeComponent(work.resize, o.screen);
   newprev::Pagora& pagora = *work.pagora;
-  // The PDF's title: the form's caption, else the form file's name.
-  std::u16string title = work.form ? work.form->caption() : std::u16string();
+  // The PDF's title: the form's caption (a Designer form's window title),
+  // else the form file's name, as FormPrinter titles it.
+  std::u16string title = work.form      ? work.form->caption()
+                         : work.ui_form ? work.ui_form->windowTitle().toStdU16String()
+                                        : std::u16string();
   if (title.empty()) title = form_path.stem().u16string();
   platform::pdf::SetDocumentTitle(title);
 

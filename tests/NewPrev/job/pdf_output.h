@@ -15,14 +15,20 @@
 #include "NewPrev/state.h"
 #include "platform/device/printer.h"
 #include "platform/host/text.h"
+#include "platform/pdf/pdf_printer.h"
 #include "platform/qt/qt_printers.h"
 
 namespace newprev::testing {
 
+// Which PDF printer writes the file: Qt's QPdfWriter or the project's own.
+enum class PdfEngine { kQt, kOwn };
+
 // A printer system whose only printer is a PDF printer writing `file`.
 class PdfPrinters : public platform::PrinterSystem {
  public:
-  explicit PdfPrinters(const std::u16string& file) : pdf_(platform::qt::MakePdfPrinter(file)) {}
+  explicit PdfPrinters(const std::u16string& file, PdfEngine engine = PdfEngine::kQt)
+      : pdf_(engine == PdfEngine::kQt ? platform::qt::MakePdfPrinter(file)
+                                      : platform::pdf::MakePdfPrinter(file)) {}
   std::vector<std::u16string> InstalledPrinters() override { return {u"PDF"}; }
   platform::PrinterDevice* Current() override { return pdf_.get(); }
   platform::Status Select(std::u16string_view) override { return platform::Status::Ok(); }

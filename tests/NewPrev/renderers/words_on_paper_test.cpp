@@ -275,10 +275,13 @@ TEST(ScriptsOnPaperTest, CaptionsInEveryScriptPrintWithEmbeddedFacesThatHoldThem
       {u"Cyrillic", u"Arial", 204, "Русский текст"},
       {u"Hebrew", u"Arial", 177, "עברית"},
       {u"Arabic", u"Arial", 178, "العربية"},
+      {u"ArabicWords", u"Arial", 178, "مرحبا بكم في النظام"},
+      {u"HebrewDigits", u"Arial", 177, "שנת 2024 החשבון"},
+      {u"ArabicLatin", u"Arial", 178, "رقم الفاتورة INV-77 للعميل"},
   };
 
   testing::JobFixture f;
-  testing::PdfPrinters printers(platform::FromUtf8(pdf));
+  testing::PdfPrinters printers(platform::FromUtf8(pdf), testing::PdfEngine::kOwn);
   platform::testing::ScopedPrinters installed(printers);
   int32_t top = 1470;
   for (const Script& s : scripts) {
@@ -306,6 +309,59 @@ TEST(ScriptsOnPaperTest, CaptionsInEveryScriptPrintWithEmbeddedFacesThatHoldThem
   ASSERT_FALSE(fonts.empty());
   for (const testing::PdfFont& font : fonts) EXPECT_TRUE(font.embedded) << font.name;
 }
+
+// Right-to-left captions of several words, with digits and Latin words
+// inside, on a right-to-left form: the PDF's text reads them in the order
+// they were written.
+// Both PDF printers.
+class RightToLeftOnPaperTest : public ::testing::TestWithParam<testing::PdfEngine> {};
+
+TEST_P(RightToLeftOnPaperTest, CaptionsReadInTheOrderTheyWereWritten) {
+  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  const bool own = GetParam() == testing::PdfEngine::kOwn;
+  const auto pdf =
+      (testing::PdfTestDir("scripts") / (own ? "right_to_left.pdf" : "right_to_left_qt.pdf"))
+          .string();
+  std::filesystem::remove(pdf);
+  const char* captions[] = {"مرحبا بكم في النظام", "שנת 2024 החשבון", "رقم الفاتورة INV-77 للعميل",
+                            "שלום, עולם!"};
+  testing::JobFixture f;
+  testing::PdfPrinters printers(platform::FromUtf8(pdf), GetParam());
+  platform::testing::ScopedPrinters installed(printers);
+  ASSERT_TRUE(f.form->Let(u"RightToLeft", Variant(true)));
+  int32_t top = 1470;
+  for (const char* caption : captions) {
+    auto label = f.form->Add<Label>(u"Label" + platform::FromUtf8(std::to_string(top)),
+                                    {1470, top, 6000, 400});
+    ASSERT_TRUE(
+        label->Set(u"Font", platform::FontObject::Make(platform::FontSpec{u"Arial", 12.0f})));
+    ASSERT_TRUE(label->Let(u"Alignment", Variant(int16_t{1})));
+    ASSERT_TRUE(label->Let(u"Caption", Variant(platform::FromUtf8(caption))));
+    top += 600;
+  }
+  EXPECT_FALSE(f.pagora->LVPrint());
+  // Leaving out the extraction's direction marks and its spacing around the
+  // runs it embeds.
+  const auto letters = [](const std::string& s) {
+    std::u16string u =
+        QString::fromStdString(s).normalized(QString::NormalizationForm_KC).toStdU16String();
+    std::erase_if(u, [](char16_t c) {
+      return c == u' ' || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E);
+    });
+    return platform::ToUtf8(u);
+  };
+  const std::string text = letters(testing::CommandOutput("pdftotext '" + pdf + "' -"));
+  for (const char* caption : captions) {
+    EXPECT_NE(text.find(letters(caption) + "\n"), std::string::npos) << caption << " in " << text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, RightToLeftOnPaperTest,
+                         ::testing::Values(testing::PdfEngine::kOwn, testing::PdfEngine::kQt),
+                         [](const ::testing::TestParamInfo<testing::PdfEngine>& info) {
+                           return std::string(info.param == testing::PdfEngine::kOwn ? "Own"
+                                                                                     : "Qt");
+                         });
 
 }  // namespace
 }  // namespace newprev

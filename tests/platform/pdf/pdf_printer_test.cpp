@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -36,6 +37,19 @@ class PdfPrinterTest : public ::testing::Test {
     if (!dir_.empty() && !std::getenv("PAGORA_KEEP_TEST_FILES")) fs::remove_all(dir_, ec);
   }
   fs::path dir_;
+};
+
+// Lines of right-to-left text: Arabic words, Hebrew with digits, Latin
+// inside Arabic and Arabic inside Latin.
+constexpr int kRightToLeftLineCount = 5;
+const std::u16string kRightToLeftLines[kRightToLeftLineCount] = {
+    u"\u0645\u0631\u062d\u0628\u0627 \u0628\u0643\u0645 \u0641\u064a "
+    u"\u0627\u0644\u0646\u0638\u0627\u0645",
+    u"\u05e9\u05e0\u05ea 2024 \u05d4\u05d7\u05e9\u05d1\u05d5\u05df",
+    u"\u0631\u0642\u0645 \u0627\u0644\u0641\u0627\u062a\u0648\u0631\u0629 INV-77 "
+    u"\u0644\u0644\u0639\u0645\u064a\u0644",
+    u"Invoice \u0631\u0642\u0645 \u0627\u0644\u0641\u0627\u062a\u0648\u0631\u0629 total",
+    u"\u05e9\u05dc\u05d5\u05dd, \u05e2\u05d5\u05dc\u05dd!",
 };
 
 struct PrimitiveCase {
@@ -102,6 +116,22 @@ const std::vector<PrimitiveCase>& PrimitiveCases() {
                      kDtWordBreak | kDtCenter | kDtNoPrefix);
          Rect right{300, 1900, 2400, 2100};
          dc.DrawText(u"Right &aligned", right, kDtRight | kDtSingleLine);
+       }},
+      {"RightToLeftLines",
+       [](DeviceContext& dc) {
+         dc.SetBackMode(BackgroundMode::Transparent);
+         dc.SelectFont(Font{-120, 400, false, false, false, 0, u"Arial"});
+         for (int i = 0; i < kRightToLeftLineCount; ++i) {
+           dc.TextOut(300, 200 + 200 * i, kRightToLeftLines[i]);
+         }
+         // A paragraph the control declares right to left: the full stop of a
+         // Latin text goes to its left end.
+         dc.TextOut(300, 1400, u"Hello, world.", kTextOutRtlReading);
+         Rect para{300, 1600, 1500, 2400};
+         dc.DrawText(
+             u"\u0627\u0644\u0645\u062c\u0645\u0648\u0639 1250 \u062f\u064a\u0646\u0627\u0631 "
+             u"\u0641\u064a \u0627\u0644\u0634\u0647\u0631 (PDF) \u0627\u0644\u0623\u0648\u0644",
+             para, kDtWordBreak | kDtRight | kDtNoPrefix | kDtRtlReading);
        }},
       {"RectanglesAndFills",
        [](DeviceContext& dc) {
@@ -266,6 +296,46 @@ TEST_F(PdfPrinterTest, TextReadsBackInOrderAtTheReferencePositions) {
   const std::vector<double> a = x_max(own_boxes), b = x_max(ref_boxes);
   ASSERT_EQ(a.size(), b.size());
   for (size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 0.3) << "word " << i;
+}
+
+// Right-to-left text is drawn in visual order but reads back in the order it
+// was written, as a viewer's search and copy read it, and as the reference
+// printer's text reads.
+TEST_F(PdfPrinterTest, RightToLeftTextReadsBackInLogicalOrder) {
+  const auto draw = [](DeviceContext& dc) {
+    dc.SelectFont(Font{-100, 400, false, false, false, 0, u"Arial"});
+    dc.SetBackMode(BackgroundMode::Transparent);
+    for (int i = 0; i < kRightToLeftLineCount; ++i) {
+      dc.TextOut(400, 300 + 200 * i, kRightToLeftLines[i]);
+    }
+  };
+  const fs::path own = dir_ / "rtl_own.pdf";
+  const fs::path ref = dir_ / "rtl_ref.pdf";
+  auto own_printer = MakePdfPrinter();
+  auto ref_printer = qt::MakePdfPrinter();
+  ASSERT_TRUE(PrintPage(*own_printer, own, draw).ok());
+  ASSERT_TRUE(PrintPage(*ref_printer, ref, draw).ok());
+  EXPECT_EQ(QpdfProblems(own), "");
+  // The reference maps joined Arabic letters to their presentation forms:
+  // compare the compatibility forms.
+  const auto text_of = [](const fs::path& pdf) {
+    return QString::fromStdString(CommandOutput("pdftotext '" + pdf.string() + "' -"))
+        .normalized(QString::NormalizationForm_KC)
+        .toStdU16String();
+  };
+  const std::u16string text = text_of(own);
+  EXPECT_EQ(ToUtf8(text), ToUtf8(text_of(ref)));
+  // Leaving out the extraction's direction marks and its spacing around
+  // embedded runs, each line that begins right to left reads as written.
+  std::u16string letters = text;
+  std::erase_if(letters, [](char16_t c) {
+    return c == u' ' || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E);
+  });
+  for (std::u16string line : kRightToLeftLines) {
+    if (line[0] < 0x0590) continue;
+    std::erase(line, u' ');
+    EXPECT_NE(letters.find(line + u"\n"), std::u16string::npos) << ToUtf8(line);
+  }
 }
 
 // Text is measured as the layout measured it: the device's extents are the
