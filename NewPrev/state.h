@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "NewPrev/job/content_width.h"
 #include "NewPrev/store/page_store.h"
@@ -16,6 +17,14 @@
 #include "platform/host/variant.h"
 
 namespace newprev {
+
+// A control of the form that shows something on the screen and that the walk
+// did not print: its name (with its index), class and why.
+struct UnprintedControl {
+  std::u16string Name;
+  std::u16string TypeName;
+  std::u16string Reason;
+};
 
 // Values of the job in progress (or of the last one).
 struct JobValues {
@@ -28,6 +37,7 @@ struct JobValues {
   int16_t DecoratedPages = 0;      // pages decorated so far in this job
   ContentWidth Width;              // what of the last walk ran past the printable width
   bool EndedAtToPage = false;      // the job stopped at ToPage with more of the form to print
+  std::vector<UnprintedControl> Unprinted;  // of the last walk, in the form's order
 };
 
 // The page and the unit conversions of the job. Until a job sets them they

@@ -44,7 +44,7 @@ ContentWidth CheckContentWidth(PrintJob& job) {
   double fitting = std::numeric_limits<double>::infinity();
   for (const ControlEntry& e : job.ControlTable) {
     const PrintKind kind = ClassifyControl(*e.Control);
-    if (SplitToThePage(kind, control)) continue;
+    if (SplitToThePage(kind, control) || IsLeftOut(*e.Control)) continue;
     // A line's entry holds its container's left and its X2; its right end is
     // the larger of its two ends.
     double right_twips = static_cast<double>(e.AbsLeft) + e.RightEdge;

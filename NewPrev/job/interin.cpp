@@ -189,6 +189,8 @@ std::u16string Interin::StoperCaption() const {
 
 void Interin::SetStoperForeColor(int32_t color) {
   Load();
+  // A style sheet costs a restyle of the button: only a new colour sets one.
+  if (color == widget_->stoper_color()) return;
   widget_->set_stoper_color(color);
   widget_->stoper()->setStyleSheet(ButtonStyle(color));
 }

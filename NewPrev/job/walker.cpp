@@ -302,6 +302,36 @@ Result<bool> OnShownTab(const ObjectRef& tab, const ObjectRef& child) {
 
 bool IsGridKind(PrintKind k) { return k == PrintKind::FlexGrid || k == PrintKind::DataGrid; }
 
+// Whether a control that no renderer prints shows something on the form's
+// face that the printout lacks. The host's own controls that print nothing
+// by design (buttons, frames, timers, scroll bars, menus), the tab controls
+// that only hold others, the components and the outside controls without a
+// face at run time do not.
+bool ShowsContent(platform::HostObject& c) {
+  for (ControlKind k : {ControlKind::CommandButton, ControlKind::Frame, ControlKind::Timer,
+                        ControlKind::ScrollBar, ControlKind::Menu, ControlKind::Form}) {
+    if (c.Implements(k)) return false;
+  }
+  static const std::u16string_view kNoFace[] = {
+      u"SSTab",   u"TabStrip", u"Fitora",  u"Pagora",      u"Timer",        u"Winsock",
+      u"MSComm",  u"Inet",     u"SysInfo", u"MAPISession", u"MAPIMessages", u"CommandButton",
+      u"HScrollBar", u"VScrollBar", u"Menu"};
+  const std::u16string type = c.TypeName();
+  for (std::u16string_view n : kNoFace) {
+    if (type == n) return false;
+  }
+  return true;
+}
+
+// Keeps a control the walk leaves out, once per control of the form.
+void NoteUnprinted(PrintJob& job, const ObjectRef& c, std::u16string reason) {
+  std::u16string name;
+  platform::TryGet(name, c, kName);
+  int16_t index = 0;
+  if (platform::TryGet(index, c, kIndex)) name += u"(" + platform::FormatNumber(index) + u")";
+  job.module().Job.Unprinted.push_back({std::move(name), c->TypeName(), std::move(reason)});
+}
+
 // Steps 19 to 26 for one control: whether it prints, and its entry. An error
 // while examining it skips the control.
 Result<std::optional<ControlEntry>> ExamineControl(PrintJob& job, const ObjectRef& c,
@@ -323,7 +353,10 @@ Result<std::optional<ControlEntry>> ExamineControl(PrintJob& job, const ObjectRe
   }
   const std::u16string type = c->TypeName();
   if (type == u"CommonDialog" || type == u"ImageList") return none;
-  if (kind == PrintKind::None) return none;
+  // A control of a class no renderer prints is examined on, so that the
+  // job can say which of those on the form's face it left out.
+  const bool unprintable = kind == PrintKind::None;
+  if (unprintable && !ShowsContent(*c)) return none;
 
   const bool is_line = kind == PrintKind::Line;
   if (!is_line) {
@@ -359,6 +392,15 @@ Result<std::optional<ControlEntry>> ExamineControl(PrintJob& job, const ObjectRe
     container_left += l;
     container_top += t;
     HOST_ASSIGN_OR_RETURN(container, Read<ObjectRef>(container, kContainer));
+  }
+
+  // Left out but collected all the same: the pen moves over its place, so
+  // that the controls below keep their distance.
+  if (unprintable) NoteUnprinted(job, c, u"Pagora has no renderer for its class");
+  if (kind == PrintKind::FlexGrid && !IsPrintedFlexGridType(type)) {
+    NoteUnprinted(job, c,
+                  u"its grid class is none of those Pagora prints (MSFlexGrid, MSHFlexGrid, "
+                  u"VSFlexGrid, vsFlexGrid)");
   }
 
   ControlEntry e;
@@ -422,7 +464,10 @@ void ComputeGaps(PrintJob& job) {
     ControlEntry& e = table[i];
     const ControlEntry& above = table[i - 1];
     e.TopGap = 0;
-    if (!side_by_side && IsFlowingGridType(above.Control->TypeName())) {
+    // A grid no renderer prints does not flow: the controls below it keep
+    // their distance from it.
+    if (!side_by_side && !IsLeftOut(*above.Control) &&
+        IsFlowingGridType(above.Control->TypeName())) {
       int32_t above_height = 0;
       platform::TryGet(above_height, above.Control, kHeight);
       if (e.AbsTop < int64_t{above.AbsTop} + above_height) {
@@ -470,10 +515,7 @@ Dispatch DispatchFor(PrintKind kind, const std::u16string& type, const RendererS
     case PrintKind::ListBox:
       return {set.PrintListBox, false, false};
     case PrintKind::FlexGrid:
-      if (type == u"VSFlex" || type == u"MSFlexGrid" || type == u"MSHFlexGrid" ||
-          type == u"vsFlexGrid" || type == u"VSFlexGrid") {
-        return {set.PrintFlexGrid, false, false};
-      }
+      if (IsPrintedFlexGridType(type)) return {set.PrintFlexGrid, false, false};
       return {};
     case PrintKind::DataGrid:
       return {set.PrintDataGrid, false, false};
@@ -533,6 +575,17 @@ PrintKind ClassifyControl(platform::HostObject& c) {
   return PrintKind::None;
 }
 
+bool IsPrintedFlexGridType(const std::u16string& type) {
+  return type == u"VSFlex" || type == u"MSFlexGrid" || type == u"MSHFlexGrid" ||
+         type == u"vsFlexGrid" || type == u"VSFlexGrid";
+}
+
+bool IsLeftOut(platform::HostObject& c) {
+  const PrintKind kind = ClassifyControl(c);
+  return kind == PrintKind::None ||
+         (kind == PrintKind::FlexGrid && !IsPrintedFlexGridType(c.TypeName()));
+}
+
 bool IsFlowingGridType(const std::u16string& type) {
   return type == u"DataGrid" || type == u"ListView" || type == u"DBGrid" || type == u"TDBGrid" ||
          type == u"VSFlex" || platform::MatchesPattern(type, u"*FlexGrid");
@@ -551,6 +604,7 @@ void PrintFormControls(PrintJob& job) {
 
   auto form_name = Read<std::u16string>(job.HostForm, kName);
   if (!form_name.ok()) return abandon(form_name.status());
+  job.module().Job.Unprinted.clear();
   job.ControlTable.reserve(controls->size() + 1);
   Status first_failure = Status::Ok();
   for (const ObjectRef& c : *controls) {
@@ -578,9 +632,14 @@ void PrintFormControls(PrintJob& job) {
     if (job.JobAborted() || job.StopRequested) return;
     const ControlEntry& e = job.ControlTable[i];
     const Dispatch d = DispatchFor(ClassifyControl(*e.Control), e.Control->TypeName(), set);
-    if (d.renderer == nullptr) continue;
     job.CurrentControl = e.Control;
     job.CurrentIndex = static_cast<int32_t>(i);
+    if (d.renderer == nullptr) {
+      // Left out, in its place: the pen still moves down to its top, so
+      // the controls below keep their distance from those above.
+      job.AdvanceToControl();
+      continue;
+    }
     if (d.rich_text) {
       RenderRichText(job, d.renderer);
     } else {

@@ -40,6 +40,14 @@ enum class PrintKind {
 // The kind of a control, by its built-in interface or its type name.
 PrintKind ClassifyControl(platform::HostObject& control);
 
+// Whether a flex grid's type name is one the flex grid renderer prints.
+bool IsPrintedFlexGridType(const std::u16string& type_name);
+
+// Whether the walk collects the control for its place only: no renderer
+// prints its kind (an outside control of a class Pagora does not know, a
+// flex grid of an unknown maker).
+bool IsLeftOut(platform::HostObject& control);
+
 // Whether a type name is one of the grids and list views after which the
 // next control flows below the printout (the gap rule).
 bool IsFlowingGridType(const std::u16string& type_name);

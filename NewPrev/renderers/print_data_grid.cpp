@@ -206,6 +206,8 @@ class DataGridRenderer {
     int32_t first_col = 0;
     int32_t last_col = overflow ? fit_last : count - 1;
     bool finished = false;
+    TryGet(caption_, grid_, kCaption);
+    PrintCaptionBar(first_col, last_col);
     while (advance >= 0) {
       job_.YieldIfDue();
       if (job_.JobAborted()) {
@@ -249,6 +251,7 @@ class DataGridRenderer {
         last_col = fit_last;
         overflow = fit_last < count - 1;
         if (!overflow) last_col = count - 1;
+        PrintCaptionBar(first_col, last_col);
         ScrollToFirst();
         rows_done = 0;
         platform::IgnoreError(grid_->Let(kRow, Variant(0)));
@@ -393,6 +396,44 @@ class DataGridRenderer {
     return r;
   }
 
+  // The grid's caption bar above the headings of a strip: one line of the
+  // heading font across the strip's columns, centred.
+  void PrintCaptionBar(int32_t first_col, int32_t last_col) {
+    if (caption_.empty()) return;
+    int64_t width = 0;
+    for (int32_t c = first_col; c <= last_col; ++c) {
+      const Column& col = columns_[static_cast<size_t>(c)];
+      if (col.visible) width += Nearest(col.width / tpp_ * zoom_ * 0.98);
+    }
+    if (width <= 0) return;
+    int64_t x = rtl_ ? geo_.PagePixelWidth - (job_.RightMarginPx + job_.LeftMarginPx) - width
+                     : Nearest(job_.ControlLeftPx());
+    int16_t dividers = 0;
+    TryGet(dividers, grid_, kRowDividerStyle);
+    TextItem& t = job_.store().AppendText();
+    const platform::FontSpec& f = head_font_.font_spec;
+    t.FontName = head_font_.name;
+    t.Bold = f.bold;
+    t.Italic = f.italic;
+    t.Underline = f.underline;
+    t.Strikethrough = f.strikethrough;
+    t.FontSize = f.size * zoom_;
+    t.Charset = f.charset;
+    t.Weight = f.bold ? 700 : 0;
+    t.BackColor = head_back_;
+    t.ForeColor = 0;
+    t.FrameColor = 0;
+    t.CaptionAlign = 2;
+    t.Caption = caption_;
+    t.Left = Nearest(x * tpp_ + 5);
+    t.Top = Nearest(job_.CurrentY * tpp_);
+    t.Width = Nearest(width * tpp_);
+    t.Height = Nearest(row_h0_ * tpp_);
+    t.Frame = dividers != 0 && job_.control().GridLinesOK() ? 1 : 0;
+    t.WordWrap = false;
+    job_.CurrentY += row_h0_;
+  }
+
   void PrintRow(bool heading, int32_t first_col, int32_t last_col) {
     const RowFont& font = heading ? head_font_ : font_;
     // 64 bits: absurd column widths cannot overflow the running edge.
@@ -457,6 +498,7 @@ class DataGridRenderer {
   Variant entry_top_;  // the top record's bookmark on entry
   std::optional<double> saved_height_;
   std::optional<int32_t> left_col_;
+  std::u16string caption_;  // the caption bar's text; none when empty
 };
 
 }  // namespace

@@ -77,6 +77,7 @@ class PrinterReplay {
     const auto& pages = store_.Pages();
     for (size_t p = first_; p < pages.size() && p <= last_; ++p) {
       if (p > first_) {
+        font_set_ = false;
         if (Status s = printer_.NewPage(); !s) return {s};
         if (Status s = printer_.Print(u" "); !s) return {s};
       }
@@ -108,6 +109,8 @@ class PrinterReplay {
   }
 
   Status ReplayItem(const PageItem& item) {
+    // Other items may draw with fonts of their own.
+    if (item.Kind != ItemText) font_set_ = false;
     switch (item.Kind) {
       case ItemText: {
         HOST_ASSIGN_OR_RETURN(const TextItem* t, At(store_.TextItems(), item.Index));
@@ -159,18 +162,24 @@ class PrinterReplay {
     }
   }
 
+  // The font fields of the text record the printer's font was last set from,
+  // while nothing else has been printed since.
+  struct FontKey {
+    int16_t name;
+    bool bold, italic, strikethrough, underline;
+    double size;
+    float charset;
+    friend bool operator==(const FontKey&, const FontKey&) = default;
+  };
+
   Status ReplayText(const TextItem& t) {
-    HOST_ASSIGN_OR_RETURN(const std::u16string* face, At(store_.FontNames(), t.FontName));
-    platform::FontSpec font;
-    font.bold = t.Bold;
-    font.weight = t.Bold ? 700 : 400;
-    font.italic = t.Italic;
-    font.name = *face;
-    font.size = static_cast<float>(t.FontSize);
-    font.strikethrough = t.Strikethrough;
-    font.underline = t.Underline;
-    font.charset = static_cast<int16_t>(Nearest(t.Charset));
-    HOST_TRY(printer_.SetFont(font));
+    const FontKey key{t.FontName,  t.Bold,     t.Italic, t.Strikethrough,
+                      t.Underline, t.FontSize, t.Charset};
+    // The commonest run of items, a table's cells, shares one font: setting
+    // it again would change nothing.
+    if (!font_set_ || !(last_font_ == key)) HOST_TRY(SetFont(t));
+    last_font_ = key;
+    font_set_ = true;
     module_.Replay.FrameColor = t.FrameColor;
 
     // The box prints in its own colours, as the preview shows it, so that no
@@ -192,12 +201,28 @@ class PrinterReplay {
     return PrnFillRect(printer_, module_, box);
   }
 
+  Status SetFont(const TextItem& t) {
+    HOST_ASSIGN_OR_RETURN(const std::u16string* face, At(store_.FontNames(), t.FontName));
+    platform::FontSpec font;
+    font.bold = t.Bold;
+    font.weight = t.Bold ? 700 : 400;
+    font.italic = t.Italic;
+    font.name = *face;
+    font.size = static_cast<float>(t.FontSize);
+    font.strikethrough = t.Strikethrough;
+    font.underline = t.Underline;
+    font.charset = static_cast<int16_t>(Nearest(t.Charset));
+    return printer_.SetFont(font);
+  }
+
   PrinterDevice& printer_;
   PrintModule& module_;
   const PageStore& store_;
   size_t first_;
   size_t last_;
   platform::PacedYield yield_;
+  FontKey last_font_{};
+  bool font_set_ = false;
 };
 
 }  // namespace

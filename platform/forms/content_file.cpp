@@ -8,6 +8,7 @@
 #include "platform/device/picture.h"
 #include "platform/forms/control.h"
 #include "platform/forms/data_grid.h"
+#include "platform/forms/flex_grid.h"
 #include "platform/forms/form.h"
 #include "platform/forms/frm_paths.h"
 #include "platform/forms/picture_object.h"
@@ -644,7 +645,7 @@ Loaded<std::vector<LoadWarning>> ApplyContent(Form& form, ContentFile& content,
   std::vector<LoadWarning> warnings;
   const std::u16string name(file);
   const ControlIndex controls(form);
-  for (const ControlContent& c : content.controls) {
+  for (ControlContent& c : content.controls) {
     const std::u16string label = c.index ? c.name + u"(" + Number(*c.index) + u")" : c.name;
     const auto warn = [&](std::u16string what) {
       warnings.push_back(LoadWarning{name, 0, label + u": " + std::move(what)});
@@ -675,7 +676,7 @@ Loaded<std::vector<LoadWarning>> ApplyContent(Form& form, ContentFile& content,
       }
     }
     if (c.grid) {
-      const GridContent& g = *c.grid;
+      GridContent& g = *c.grid;
       int32_t rows = g.rows.value_or(0);
       int32_t cols = g.cols.value_or(0);
       for (const auto& row : g.cells) {
@@ -687,13 +688,21 @@ Loaded<std::vector<LoadWarning>> ApplyContent(Form& form, ContentFile& content,
       if (g.fixed_rows) let(u"FixedRows", {}, Variant(*g.fixed_rows));
       if (g.fixed_cols) let(u"FixedCols", {}, Variant(*g.fixed_cols));
       int32_t refused = 0;
+      // The cells move into the grid row by row, each row's memory released
+      // as it goes: a table of a million rows is never held twice.
+      auto* flex = dynamic_cast<FlexGrid*>(control);
+      static const MemberKey kTextMatrix(u"TextMatrix");
       for (size_t r = 0; r < g.cells.size(); ++r) {
-        for (size_t k = 0; k < g.cells[r].size(); ++k) {
-          const Status s =
-              control->Let(u"TextMatrix", Index(static_cast<int32_t>(r), static_cast<int32_t>(k)),
-                           Variant(g.cells[r][k]));
+        std::vector<std::u16string>& row = g.cells[r];
+        for (size_t k = 0; k < row.size(); ++k) {
+          const auto rr = static_cast<int32_t>(r);
+          const auto kk = static_cast<int32_t>(k);
+          const Status s = flex != nullptr
+                               ? flex->SetTextMatrix(rr, kk, std::move(row[k]))
+                               : control->Let(kTextMatrix, Index(rr, kk), Variant(row[k]));
           if (!s.ok()) ++refused;
         }
+        std::vector<std::u16string>().swap(row);
       }
       for (size_t i = 0; i < g.col_widths.size(); ++i) {
         if (g.col_widths[i] >= 0) {

@@ -103,7 +103,8 @@ Loaded<ContentFile> ParseContentFile(std::string_view json, const std::filesyste
 // ItemData(i), Picture (loaded from the form's folder), and on outside
 // controls the grid cells as Rows, Cols, FixedRows, FixedCols, TextMatrix(r, c),
 // ColWidth(c) and RowHeight(r), and the rich text as TextRTF. List view items
-// and data grid records stay in `content` for the controls that show them.
+// and data grid records stay in `content` for the controls that show them;
+// the cells of a flex grid move into it (its rows are emptied in `content`).
 // An unknown control name or a member a control refuses is a warning; a
 // picture path that leaves the folder is an error.
 Loaded<std::vector<LoadWarning>> ApplyContent(Form& form, ContentFile& content,

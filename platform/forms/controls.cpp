@@ -12,6 +12,7 @@
 #include "platform/forms/picture_object.h"
 #include "platform/forms/rich_text_box.h"
 #include "platform/forms/text_layout.h"
+#include "platform/forms/vs_flex_grid.h"
 #include "platform/host/rounding.h"
 #include "platform/host/steps.h"
 #include "platform/host/text.h"
@@ -144,10 +145,15 @@ std::shared_ptr<Control> CreateControl(std::u16string_view type_name) {
       {u"MSFlexGrid", []() -> std::shared_ptr<Control> { return std::make_shared<FlexGrid>(); }},
       {u"MSHFlexGrid",
        []() -> std::shared_ptr<Control> { return std::make_shared<FlexGrid>(u"MSHFlexGrid"); }},
+      {u"VSFlexGrid", []() -> std::shared_ptr<Control> { return std::make_shared<VSFlexGrid>(); }},
+      {u"vsFlexGrid",
+       []() -> std::shared_ptr<Control> { return std::make_shared<VSFlexGrid>(u"vsFlexGrid"); }},
       {u"ListView", []() -> std::shared_ptr<Control> { return std::make_shared<ListView>(); }},
       {u"DataGrid", []() -> std::shared_ptr<Control> { return std::make_shared<DataGrid>(); }},
       {u"DBGrid",
        []() -> std::shared_ptr<Control> { return std::make_shared<DataGrid>(u"DBGrid"); }},
+      {u"TDBGrid",
+       []() -> std::shared_ptr<Control> { return std::make_shared<DataGrid>(u"TDBGrid"); }},
       {u"RichTextBox",
        []() -> std::shared_ptr<Control> { return std::make_shared<RichTextBox>(); }},
       {u"MSChart", []() -> std::shared_ptr<Control> { return std::make_shared<MSChart>(); }},

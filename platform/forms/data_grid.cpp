@@ -157,7 +157,9 @@ int32_t DataGrid::row_height() const {
 int32_t DataGrid::WindowRows() const {
   const int32_t row_h = std::max(row_height(), 1);
   const int32_t headings = column_headers_ ? RoundToInt32(head_lines_ * row_h) : 0;
-  return std::max(1, (height_ - headings - kFrameTwips) / row_h);
+  // A caption bar above the headings is a row high.
+  const int32_t caption_bar = caption_.empty() ? 0 : row_h;
+  return std::max(1, (height_ - caption_bar - headings - kFrameTwips) / row_h);
 }
 
 int32_t DataGrid::MaxTop() const { return std::max(0, record_count() - WindowRows()); }
@@ -283,6 +285,9 @@ const MemberTable<DataGrid>& DataGrid::Table() {
           return Status::Ok();
         });
     t.Property(u"RightToLeft", ReadFrom(&G::right_to_left_), BooleanTo(&G::right_to_left_));
+    t.Property(u"Caption", ReadFrom(&G::caption_), [](G& g, Args, const Variant& v) -> Status {
+      return AssignText(g.caption_, v);
+    });
     return t;
   }();
   return table;

@@ -1,6 +1,6 @@
 #pragma once
 // The bound data grids of the in-memory host (type names "DataGrid" and
-// "DBGrid"): a table of records, of which the grid shows a window as high as
+// "DBGrid", and "TDBGrid" of the other maker): a table of records, of which the grid shows a window as high as
 // its Height and font allow, with a current row inside that window.
 
 #include <cstdint>
@@ -57,7 +57,8 @@ class DataGridColumn : public HostObject {
 // i), Scroll(cols, rows) (moves the window by whole records and LeftCol by
 // columns, within the records), LeftCol, HeadLines, HeadFont, ColumnHeaders,
 // RowDividerStyle (0 to 5), RowHeight (twips; follows the font until
-// assigned), RightToLeft, and the common members. Bookmarks are record
+// assigned), RightToLeft, Caption (the text of the caption bar above the
+// headings; none when empty), and the common members. Bookmarks are record
 // numbers from 0.
 class DataGrid : public ControlClass<DataGrid> {
  public:
@@ -118,6 +119,7 @@ class DataGrid : public ControlClass<DataGrid> {
   int16_t row_divider_style_ = 2;
   int32_t row_height_ = -1;  // -1: from the font
   bool right_to_left_ = false;
+  std::u16string caption_;
 };
 
 }  // namespace platform::forms

@@ -12,6 +12,7 @@
 #include "platform/forms/list_boxes.h"
 #include "platform/forms/list_view.h"
 #include "platform/forms/picture_object.h"
+#include "platform/forms/tdb_grid.h"
 #include "platform/host/steps.h"
 #include "platform/host/text.h"
 
@@ -38,7 +39,8 @@ bool IsOneOf(std::u16string_view name, std::initializer_list<std::u16string_view
 bool IsKnownOutsideClass(std::u16string_view type) {
   for (std::u16string_view n :
        {u"MaskEdBox", u"SSTab", u"TabStrip", u"CommonDialog", u"ImageList", u"MSFlexGrid",
-        u"MSHFlexGrid", u"ListView", u"DataGrid", u"DBGrid", u"RichTextBox", u"MSChart"}) {
+        u"MSHFlexGrid", u"VSFlexGrid", u"vsFlexGrid", u"ListView", u"DataGrid", u"DBGrid",
+        u"TDBGrid", u"RichTextBox", u"MSChart"}) {
     if (type == n) return true;
   }
   return false;
@@ -720,6 +722,10 @@ std::optional<LoadError> Builder::AddControl(Container& container,
     }
   }
   auto* file_list = dynamic_cast<FileListBox*>(control.get());
+  // The grids of the other maker save their columns as keys of their own.
+  auto* true_grid = type == u"TDBGrid" || type == u"DBGrid"
+                        ? dynamic_cast<DataGrid*>(control.get())
+                        : nullptr;
   if (file_list) {
     // A file list box lists the form's own folder, whoever prints the form.
     if (Loaded<FolderFile> here = ResolveSubfolder(folder_, u""); here && here->exists) {
@@ -795,6 +801,7 @@ std::optional<LoadError> Builder::AddControl(Container& container,
     bool have = false;
     if (auto e = ValueOf(p, owner, v, have, outside)) return e;
     if (!have) continue;
+    if (true_grid && ApplyTDBGridKey(*true_grid, p.name, v)) continue;
     if (auto e = Assign(*control, owner, p, v)) return e;
   }
   if (item_data) {

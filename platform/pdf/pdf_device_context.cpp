@@ -539,14 +539,14 @@ Status PdfDeviceContext::TextOut(int32_t x, int32_t y, std::u16string_view text,
 }
 
 Result<int32_t> PdfDeviceContext::DrawText(std::u16string_view text, Rect& rect, uint32_t format) {
-  const FontInfo fi = CurrentFontInfo();
+  // Wrapped on the face's own advances where they give the platform's
+  // widths: the text metrics shape only what the table does not cover.
+  const FontInfo& fi = CurrentFontInfo();
   TextMetrics& metrics = SystemTextMetrics();
   const int32_t line_height =
       fi.line_height + ((format & kDtExternalLeading) ? metrics.Leading(fi.font_spec, dpi_) : 0);
   const TextPlacement placed = PlaceText(
-      text, rect, format,
-      [&](std::u16string_view t) { return metrics.Extent(fi.font_spec, t, dpi_).width; },
-      line_height);
+      text, rect, format, [&](std::u16string_view t) { return Measure(fi, t); }, line_height);
   if (format & kDtCalcRect) {
     rect.right = rect.left + placed.max_width;
     rect.bottom = rect.top + placed.height;

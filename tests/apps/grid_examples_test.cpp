@@ -206,3 +206,71 @@ TEST(GridExamples, StockReportPrintsEveryRecordOnceInEveryStrip) {
 
 }  // namespace
 }  // namespace pagora_cli::testing
+
+namespace pagora_cli::testing {
+namespace {
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// How many text records of the dump show exactly `caption`.
+int CountNamed(const nlohmann::json& dump, const std::string& caption) {
+  int n = 0;
+  for (const nlohmann::json& p : dump["pages"]) {
+    for (const nlohmann::json& item : p["items"]) {
+      if (item["kind"] == "text" && item["Caption"] == caption) ++n;
+    }
+  }
+  return n;
+}
+
+// The other maker's flex grid and bound grid print every cell and heading
+// once, from their design keys and the content file; a control the command
+// cannot print is named on standard error, and the label below it keeps its
+// place.
+TEST(GridExamples, OutsideGridsPrintAndWhatCannotPrintIsNamed) {
+  TempDir dir;
+  WriteFile(dir / "outside.frm",
+            "VERSION 5.00\n"
+            "Begin VB.Form frmOutside\n"
+            "   ClientHeight = 7000\n   ClientWidth = 9000\n"
+            "   Begin VSFlex8LCtl.VSFlexGrid fgStock\n"
+            "      Height = 1500\n      Left = 240\n      Top = 240\n      Width = 6000\n"
+            "      Rows = 3\n      Cols = 2\n      FixedRows = 1\n      FixedCols = 0\n"
+            "      FormatString = \"<Item|>Quantity\"\n   End\n"
+            "   Begin TrueOleDBGrid80.TDBGrid tdbSuppliers\n"
+            "      Height = 2000\n      Left = 240\n      Top = 2000\n      Width = 6000\n"
+            "      Caption = \"Suppliers\"\n      Columns.Count = 2\n"
+            "      Columns(0).Caption = \"Supplier\"\n      Columns(1).Caption = \"Telephone\"\n"
+            "      Splits(0)._ColumnProps(1) = \"Column(0).Width=2725\"\n   End\n"
+            "   Begin MSComctlLib.TreeView tvParts\n"
+            "      Height = 1000\n      Left = 240\n      Top = 4200\n      Width = 3000\n   End\n"
+            "   Begin VB.Label lblEnd\n      Caption = \"End of report\"\n"
+            "      Height = 255\n      Left = 240\n      Top = 5400\n      Width = 3000\n   End\n"
+            "End\n");
+  WriteFile(dir / "outside.frm.json", R"json({"format": 1, "controls": {
+    "fgStock": {"cells": [["Item", "Quantity"], ["Bolts M6", "1200"], ["Nuts M6", "800"]],
+                "colWidths": [2000, 1500]},
+    "tdbSuppliers": {"records": [["Nordic Steel", "+47 22 00 11"], ["Baltic Fasteners", "+371 6"]]}
+  }})json");
+  CommandRun r = RunCommand({"dump", dir / "outside.frm"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json dump = json::parse(r.out);
+  for (const char* text : {"Item", "Quantity", "Bolts M6", "1200", "Nuts M6", "800", "Suppliers",
+                           "Supplier", "Telephone", "Nordic Steel", "+47 22 00 11",
+                           "Baltic Fasteners", "+371 6", "End of report"}) {
+    EXPECT_EQ(CountNamed(dump, text), 1) << text;
+  }
+  EXPECT_NE(r.err.find("pagora: warning: tvParts (TreeView) is not printed"), std::string::npos)
+      << r.err;
+  // The label below the tree stands as far below the grid's last record as
+  // on the form: the tree's space is kept.
+  const json* last = TextNamed(dump, "Baltic Fasteners");
+  const json* end = TextNamed(dump, "End of report");
+  ASSERT_TRUE(last && end);
+  EXPECT_GT((*end)["Top"].get<int>() - (*last)["Top"].get<int>(), 1000);
+}
+
+}  // namespace
+}  // namespace pagora_cli::testing

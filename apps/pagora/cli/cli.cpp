@@ -237,6 +237,14 @@ void WarnIfTooWide(std::ostream& err, const newprev::Pagora& pagora) {
       << " or --fit-width)\n";
 }
 
+// Controls on the form's face that the job left out: which, and why.
+void WarnIfUnprinted(std::ostream& err) {
+  for (const newprev::UnprintedControl& c : newprev::Module().Job.Unprinted) {
+    err << "pagora: warning: " << U8(c.Name) << " (" << U8(c.TypeName)
+        << ") is not printed: " << U8(c.Reason) << '\n';
+  }
+}
+
 // The page count of the job just run, before the pages are let go.
 int32_t StoredPages() { return newprev::Module().Store.PageCount(); }
 
@@ -442,6 +450,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       progress.Clear();
       WarnIfCut(err, pagora);
       WarnIfTooWide(err, pagora);
+      WarnIfUnprinted(err);
       if (log.ended == 0 || log.killed > 0 || log.end_failed > 0 || log.open) {
         if (ui.messages() == 0)
           err << "pagora: the job was cancelled or stopped; nothing printed\n";
@@ -461,6 +470,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       progress.Clear();
       WarnIfCut(err, pagora);
       WarnIfTooWide(err, pagora);
+      WarnIfUnprinted(err);
       if (!shown || StoredPages() == 0) {
         if (ui.messages() == 0) err << "pagora: the job was cancelled or stopped; no pages\n";
         return kExitJobFailed;
@@ -488,12 +498,14 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       if (!pagora.Preview()) {
         progress.Clear();
         WarnIfTooWide(err, pagora);
+        WarnIfUnprinted(err);
         if (ui.messages() == 0) err << "pagora: the job was cancelled or stopped; no pages\n";
         return kExitJobFailed;
       }
       progress.Clear();
       WarnIfCut(err, pagora);
       WarnIfTooWide(err, pagora);
+      WarnIfUnprinted(err);
       // The window is modeless: serve it until the person closes it (its
       // print button prints the pages on the way out).
       while (newprev::Prview::Instance().IsVisible()) {

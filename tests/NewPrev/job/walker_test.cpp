@@ -222,7 +222,7 @@ TEST_F(WalkerTest, ControlsBelowAGridFlowAfterItUnlessSideBySide) {
 }
 
 TEST_F(WalkerTest, EveryCollectedGridTypeHoldsTheControlBelowItUntilItsPrintoutEnds) {
-  for (const std::u16string type : {u"MSFlexGrid", u"VSFlex", u"OtherFlexGrid", u"DataGrid"}) {
+  for (const std::u16string type : {u"MSFlexGrid", u"VSFlex", u"VSFlexGrid", u"DataGrid"}) {
     SCOPED_TRACE(platform::ToUtf8(type));
     form = Form::Make(u"Form2");
     pagora = Pagora::Make(nullptr);
@@ -236,6 +236,57 @@ TEST_F(WalkerTest, EveryCollectedGridTypeHoldsTheControlBelowItUntilItsPrintoutE
     EXPECT_EQ(rendered.back().name, u"Below");
     EXPECT_EQ(rendered.back().top_gap, 0);
   }
+}
+
+// Controls on the form's face that no renderer prints are named with the
+// reason, once each; those hidden, tagged or without a face are not. The
+// controls below an unknown grid keep their distance from it.
+TEST_F(WalkerTest, ControlsLeftOutAreNamedAndKeepTheirPlace) {
+  form->Add<Label>(u"Above", {100, 100, 1000, 300});
+  form->Add<GenericControl>(u"Tree1", {100, 500, 3000, 400}, u"TreeView");
+  form->Add<GenericControl>(u"Grid", {100, 1000, 4000, 2000}, u"OtherFlexGrid");
+  form->Add<Label>(u"Below", {100, 3500, 1000, 300});
+  form->Add<GenericControl>(u"HiddenTree", {100, 600, 3000, 400}, u"TreeView")
+      ->set_visible(false);
+  form->Add<GenericControl>(u"TaggedTree", {100, 700, 3000, 400}, u"TreeView")
+      ->set_tag(u"noprint");
+  form->Add<GenericControl>(u"Sock", {100, 800, 400, 400}, u"Winsock");
+  form->Add<CommandButton>(u"Ok", {100, 900, 1000, 400});
+  auto frame = form->Add<Frame>(u"HiddenFrame", {5000, 100, 3000, 1000});
+  frame->set_visible(false);
+  frame->Add<GenericControl>(u"TreeInHiddenFrame", {10, 10, 100, 100}, u"TreeView");
+  for (int job = 0; job < 2; ++job) {
+    rendered.clear();
+    Walk();
+    const auto& unprinted = Module().Job.Unprinted;
+    ASSERT_EQ(unprinted.size(), 2u) << "each walk names each control once";
+    EXPECT_EQ(unprinted[0].Name, u"Tree1");
+    EXPECT_EQ(unprinted[0].TypeName, u"TreeView");
+    EXPECT_NE(unprinted[0].Reason.find(u"no renderer"), std::u16string::npos);
+    EXPECT_EQ(unprinted[1].Name, u"Grid");
+    EXPECT_NE(unprinted[1].Reason.find(u"MSFlexGrid"), std::u16string::npos);
+  }
+  ASSERT_EQ(Names(), (std::vector<std::u16string>{u"Above", u"Below"}));
+  EXPECT_EQ(rendered[1].top_gap, 2500);  // from the unknown grid's top
+}
+
+// The pen moves down to a left-out control's top, so on paper the controls
+// below it stand as far from those above as on the form.
+TEST(WalkerDistanceTest, TheSpaceOfALeftOutGridStays) {
+  JobFixture env;
+  env.form->Add<Label>(u"Above", {100, 100, 1000, 300})->set_caption(u"above");
+  env.form->Add<GenericControl>(u"Grid", {100, 1000, 4000, 2000}, u"OtherFlexGrid");
+  env.form->Add<Label>(u"Below", {100, 3500, 1000, 300})->set_caption(u"below");
+  env.Walk();
+  int32_t above = -1, below = -1;
+  const PageStore& store = Module().Store;
+  for (const TextItem& t : store.TextItems()) {
+    if (t.Caption == u"above") above = t.Top;
+    if (t.Caption == u"below") below = t.Top;
+  }
+  ASSERT_GE(above, 0);
+  ASSERT_GE(below, 0);
+  EXPECT_NEAR(below - above, 3400, 30);
 }
 
 platform::HostObject* fitora_probe = nullptr;

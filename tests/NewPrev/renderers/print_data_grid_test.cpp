@@ -122,6 +122,31 @@ TEST(DataGridRenderer, HeadingRowsAndRepeatHeader) {
   }
 }
 
+// A grid with a caption prints its caption bar above the heading row of each
+// strip: one centred cell in the heading font across the strip's columns.
+TEST(DataGridRenderer, TheCaptionBarStandsAboveTheHeadings) {
+  DataGridEnv env;
+  auto grid = env.AddGrid(3, 10);
+  ASSERT_TRUE(grid->Let(u"Caption", Variant(u"Suppliers")));
+  grid->head_font()->set_spec(platform::FontSpec{u"Times New Roman", 11.0f, true});
+  env.pagora->SetGridToFit(ToFit::Split);
+  env.Walk();
+  const auto bars = CellsNamed(u"Suppliers");
+  ASSERT_EQ(bars.size(), 2u);  // one per strip
+  const TextItem bar = bars[0].text;
+  const TextItem h0 = CellsNamed(u"H0")[0].text;
+  EXPECT_EQ(bar.CaptionAlign, 2);
+  EXPECT_TRUE(bar.Bold);
+  EXPECT_EQ(Module().Store.FontNames()[static_cast<size_t>(bar.FontName)], u"Times New Roman");
+  EXPECT_EQ(bar.Left, h0.Left);
+  EXPECT_NEAR(h0.Top, bar.Top + bar.Height, 1);
+  // Across the columns of the first strip, H0 to H4.
+  const TextItem h4 = CellsNamed(u"H4")[0].text;
+  EXPECT_NEAR(bar.Left + bar.Width, h4.Left + h4.Width, 5);
+  const TextItem strip2 = bars[1].text;
+  EXPECT_NEAR(CellsNamed(u"H5")[0].text.Top, strip2.Top + strip2.Height, 1);
+}
+
 // Wide grids print every record in every strip, also when the grid's count
 // of records is only an estimate; the first strip ends before the column
 // that crosses the margin.

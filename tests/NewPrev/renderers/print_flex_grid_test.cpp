@@ -12,7 +12,9 @@
 #include "../job/job_fixture.h"
 #include "grid_fixture.h"
 #include "platform/forms/flex_grid.h"
+#include "platform/forms/vs_flex_grid.h"
 #include "platform/host/steps.h"
+#include "platform/host/text.h"
 
 namespace newprev {
 namespace {
@@ -54,6 +56,40 @@ int PageOf(int r, int c) {
 }
 
 TEST(FlexGridRenderer, Registered) { EXPECT_EQ(DefaultRenderers().PrintFlexGrid, &PrintFlexGrid); }
+
+// The other maker's grids print like flex grids; the current one gives each
+// cell its own alignment (9, general, falls back to the column's) and its
+// strike-through as it spells it, the older one keeps the column alignment.
+TEST(FlexGridRenderer, TheOtherMakersGridsPrintTheirCellsLooks) {
+  for (const std::u16string type : {u"VSFlexGrid", u"vsFlexGrid"}) {
+    SCOPED_TRACE(platform::ToUtf8(type));
+    testing::JobFixture env;
+    auto grid = env.form->Add<platform::forms::VSFlexGrid>(u"Vs1", {294, 588, 3000, 2000}, type);
+    ASSERT_TRUE(grid->SetRows(3));
+    ASSERT_TRUE(grid->SetCols(2));
+    ASSERT_TRUE(grid->SetFixedCols(0));
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 2; ++c) ASSERT_TRUE(grid->SetTextMatrix(r, c, CellText(r, c)));
+    }
+    ASSERT_TRUE(grid->Let(u"ColAlignment", Index(0), Variant(int16_t{1})));  // left
+    ASSERT_TRUE(grid->SetRow(1));
+    ASSERT_TRUE(grid->SetCol(0));
+    ASSERT_TRUE(grid->Let(u"CellAlignment", Variant(int16_t{7})));  // right
+    ASSERT_TRUE(grid->Let(u"CellFontStrikeThrough", Variant(true)));
+    ASSERT_TRUE(grid->SetRow(2));
+    ASSERT_TRUE(grid->Let(u"CellAlignment", Variant(int16_t{9})));
+    env.Walk();
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 2; ++c) ASSERT_EQ(CellsNamed(CellText(r, c)).size(), 1u);
+    }
+    const bool vs = type == u"VSFlexGrid";
+    const TextItem own = CellsNamed(CellText(1, 0))[0].text;
+    EXPECT_EQ(own.CaptionAlign, vs ? 1 : 0);
+    EXPECT_TRUE(own.Strikethrough);
+    EXPECT_EQ(CellsNamed(CellText(2, 0))[0].text.CaptionAlign, 0);
+    EXPECT_FALSE(CellsNamed(CellText(2, 0))[0].text.Strikethrough);
+  }
+}
 
 // One framed text per cell at the grid's place, with the grid's font, the
 // fixed row's colours and each column's width; the next control starts below

@@ -11,6 +11,8 @@
 #include "platform/forms/flex_grid.h"
 #include "platform/forms/list_boxes.h"
 #include "platform/forms/picture_object.h"
+#include "platform/forms/data_grid.h"
+#include "platform/forms/vs_flex_grid.h"
 #include "platform/host/steps.h"
 #include "platform/host/text.h"
 
@@ -796,6 +798,85 @@ TEST(FrmLoaderDataTest, LoadsTheCheckedInSampleWithItsContent) {
   auto cell = lines->Get(u"TextMatrix", Index(2, 1));
   ASSERT_TRUE(cell.ok());
   EXPECT_EQ(*cell->ToString(), u"12.50");
+}
+
+}  // namespace
+}  // namespace platform::forms
+
+namespace platform::forms {
+namespace {
+
+// The grids of the other maker load into classes of their own, from their
+// design-time keys and the content file, with the members their printing
+// reads.
+TEST_F(FrmLoaderTest, OutsideGridsLoadTheirDesignKeysAndContent) {
+  Write("Form1.frm.json", R"json({
+    "format": 1,
+    "controls": {
+      "fg": { "cells": [["Item", "Qty"], ["Bolts", "12"], ["Nuts", "8"]],
+              "formats": [{ "row": 1, "col": 0, "strikethrough": true }] },
+      "fgOld": { "cells": [["A"], ["b"]] },
+      "tdb": { "records": [["Nordic Steel", "+47 22", "x"], ["Baltic", "+371", "y"]] }
+    }
+  })json");
+  auto loaded = Load(
+      "VERSION 5.00\nBegin VB.Form Form1\n"
+      "   Begin VSFlex8LCtl.VSFlexGrid fg\n      Height = 2000\n      Width = 5000\n"
+      "      Rows = 3\n      Cols = 2\n      FixedRows = 1\n      FixedCols = 0\n"
+      "      FormatString = \"<Item|>Qty\"\n      MergeCells = 2\n      MergeRow(0) = -1\n"
+      "      MergeCol(1) = -1\n      ExplorerBar = 1\n   End\n"
+      "   Begin VSFlex6.vsFlexGrid fgOld\n      Top = 2400\n   End\n"
+      "   Begin TrueOleDBGrid80.TDBGrid tdb\n      Top = 4000\n      Height = 2000\n"
+      "      Caption = \"Suppliers\"\n      Columns.Count = 3\n"
+      "      Columns(0).Caption = \"Supplier\"\n      Columns(0)._VlistStyle = 0\n"
+      "      Columns(1).Caption = \"Telephone\"\n      Columns(1).Alignment = 1\n"
+      "      Columns(2).Caption = \"Hidden\"\n"
+      "      Splits(0)._ColumnProps(0) = \"Columns.Count=3\"\n"
+      "      Splits(0)._ColumnProps(1) = \"Column(0).Width=2725\"\n"
+      "      Splits(0)._ColumnProps(2) = \"Column(0)._WidthInPix=2646\"\n"
+      "      Splits(0)._ColumnProps(3) = \"Column(2).Visible=0\"\n"
+      "      Splits(1)._ColumnProps(1) = \"Column(0).Width=99\"\n"
+      "      _StyleDefs(0) = \"_StyleRoot:id=0\"\n   End\nEnd\n");
+  ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();
+  for (const LoadWarning& w : loaded->warnings) ADD_FAILURE() << w.Describe();
+
+  auto fg = Find(*loaded, u"fg");
+  ASSERT_TRUE(std::dynamic_pointer_cast<VSFlexGrid>(fg));
+  EXPECT_EQ(fg->TypeName(), u"VSFlexGrid");
+  EXPECT_EQ(Get<int32_t>(fg, u"Rows"), 3);
+  EXPECT_EQ(Get<int32_t>(fg, u"FixedCols"), 0);
+  EXPECT_EQ(Get<int16_t>(fg, u"ColAlignment", Index(1)), 7);  // '>' aligns right
+  EXPECT_EQ(Get<std::u16string>(fg, u"TextMatrix", Index(2, 0)), u"Nuts");
+  EXPECT_EQ(Get<int16_t>(fg, u"MergeCells"), 2);
+  EXPECT_TRUE(Get<bool>(fg, u"MergeRow", Index(0)));
+  EXPECT_FALSE(Get<bool>(fg, u"MergeRow", Index(2)));
+  EXPECT_TRUE(Get<bool>(fg, u"MergeCol", Index(1)));
+  EXPECT_EQ(fg->Get(u"MergeRow", Index(3)).number(), kErrInvalidRow);
+  ASSERT_TRUE(fg->Let(u"Row", Variant(1)).ok());
+  ASSERT_TRUE(fg->Let(u"Col", Variant(0)).ok());
+  EXPECT_TRUE(Get<bool>(fg, u"CellFontStrikethru"));
+  ASSERT_TRUE(fg->Let(u"CellFontStrikethru", Variant(false)).ok());
+  EXPECT_FALSE(Get<bool>(fg, u"CellFontStrikeThrough"));
+
+  // The older release keeps the flex grid's spelling only.
+  auto old = Find(*loaded, u"fgOld");
+  ASSERT_TRUE(std::dynamic_pointer_cast<VSFlexGrid>(old));
+  EXPECT_EQ(old->TypeName(), u"vsFlexGrid");
+  EXPECT_EQ(old->Get(u"CellFontStrikethru").number(), kErrMemberNotFound);
+  EXPECT_TRUE(old->Get(u"CellFontStrikeThrough").ok());
+
+  auto tdb = std::dynamic_pointer_cast<DataGrid>(Find(*loaded, u"tdb"));
+  ASSERT_TRUE(tdb);
+  EXPECT_EQ(tdb->TypeName(), u"TDBGrid");
+  EXPECT_EQ(Get<std::u16string>(tdb, u"Caption"), u"Suppliers");
+  ASSERT_EQ(tdb->column_count(), 3);
+  EXPECT_EQ(tdb->column(0).caption, u"Supplier");
+  EXPECT_EQ(tdb->column(0).width, 2725);  // the first split's layout
+  EXPECT_EQ(tdb->column(1).alignment, 1);
+  EXPECT_FALSE(tdb->column(2).visible);
+  EXPECT_EQ(tdb->record_count(), 2);
+  ASSERT_TRUE(tdb->Let(u"Col", Variant(0)).ok());
+  EXPECT_EQ(Get<std::u16string>(tdb, u"Text"), u"Nordic Steel");
 }
 
 }  // namespace
