@@ -52,8 +52,14 @@ class PictureTarget : public PreviewPaintTarget {
 
 }  // namespace
 
-platform::Status PaintStoredPages(
-    PrintModule& module, PictureZoom zoom,
+namespace {
+
+// Paints pages `first` to `last` of the store at one zoom and hands each
+// picture to `take`: with the sheet's dark edge, as the preview shows it, or
+// the sheet alone.
+platform::Status PaintRange(
+    PrintModule& module, int16_t first, int16_t last, int16_t zoom_mode, double preview_zoom,
+    bool with_edge,
     const std::function<platform::Status(int16_t page, const platform::Picture& picture)>& take,
     const std::function<void(int16_t page, int16_t count)>& progress) {
   const platform::ScreenMetrics screen = platform::CurrentUi().Screen();
@@ -72,27 +78,15 @@ platform::Status PaintStoredPages(
 
   const int16_t count = module.Store.PageCount();
   platform::Status status = platform::Status::Ok();
-  for (int16_t p = 0; p < count && status.ok(); ++p) {
+  for (int16_t p = first; p <= std::min(last, static_cast<int16_t>(count - 1)) && status.ok();
+       ++p) {
     if (progress) progress(p, count);
-    // The zoom the preview window gives each level; the sheet sits at the
-    // same place of the surface at every zoom.
+    // The sheet sits at the same place of the surface at every zoom.
     v.CurrentPage = p;
     v.PageLeft = 8;
     v.PageTop = 6;
-    switch (zoom) {
-      case PictureZoom::kFull:
-        v.ZoomMode = 2;
-        v.PreviewZoom = 1.0;
-        break;
-      case PictureZoom::kThreeQuarter:
-        v.ZoomMode = 1;
-        v.PreviewZoom = 0.75;
-        break;
-      case PictureZoom::kFit:
-        v.ZoomMode = 0;
-        v.PreviewZoom = (screen.height_px - 80.0) / v.SurfaceHeight;
-        break;
-    }
+    v.ZoomMode = zoom_mode;
+    v.PreviewZoom = preview_zoom;
     const CanvasSize canvas =
         CanvasFor(v, PageHasRichText(module.Store, p) ? 1.0 : v.PreviewZoom, 1);
     v.CanvasWidth = canvas.width;
@@ -116,9 +110,10 @@ platform::Status PaintStoredPages(
     // The sheet with its dark edge: one pixel to the left, two above, two to
     // the right and below.
     const double z = target.full_size_page() ? 1.0 : page_zoom;
-    platform::Rect sheet{page_left - 1, page_top - 2,
-                         page_left + Nearest(z * v.SurfaceWidth) + 2,
-                         page_top + Nearest(z * v.SurfaceHeight) + 2};
+    const int32_t edge = with_edge ? 1 : 0;
+    platform::Rect sheet{page_left - edge, page_top - 2 * edge,
+                         page_left + Nearest(z * v.SurfaceWidth) + 2 * edge,
+                         page_top + Nearest(z * v.SurfaceHeight) + 2 * edge};
     sheet.left = std::max(sheet.left, 0);
     sheet.top = std::max(sheet.top, 0);
     sheet.right = std::min(sheet.right, memory->WidthPx());
@@ -132,6 +127,42 @@ platform::Status PaintStoredPages(
   }
   if (v.PreviewSurface) v.PreviewSurface->Finale();
   return status;
+}
+
+}  // namespace
+
+platform::Status PaintStoredPages(
+    PrintModule& module, PictureZoom zoom,
+    const std::function<platform::Status(int16_t page, const platform::Picture& picture)>& take,
+    const std::function<void(int16_t page, int16_t count)>& progress) {
+  // The zoom the preview window gives each level.
+  int16_t mode = 2;
+  double factor = 1.0;
+  switch (zoom) {
+    case PictureZoom::kFull:
+      break;
+    case PictureZoom::kThreeQuarter:
+      mode = 1;
+      factor = 0.75;
+      break;
+    case PictureZoom::kFit:
+      mode = 0;
+      factor = (platform::CurrentUi().Screen().height_px - 80.0) / module.Geometry.PagePixelHeight;
+      break;
+  }
+  return PaintRange(module, 0, INT16_MAX, mode, factor, true, take, progress);
+}
+
+platform::Status PaintStoredPage(
+    PrintModule& module, int16_t page, double zoom,
+    const std::function<platform::Status(int16_t page, const platform::Picture& picture)>& take) {
+  if (page < 0 || page >= module.Store.PageCount()) {
+    return platform::HostError::Of(platform::kErrSubscript,
+                                   platform::FromUtf8("there is no page " +
+                                                      std::to_string(page + 1)));
+  }
+  if (!(zoom > 0) || zoom > 64) return Failure("the zoom is out of range");
+  return PaintRange(module, page, page, 2, zoom, false, take, {});
 }
 
 }  // namespace newprev

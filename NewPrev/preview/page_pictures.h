@@ -31,4 +31,15 @@ platform::Status PaintStoredPages(
     const std::function<platform::Status(int16_t page, const platform::Picture& picture)>& take,
     const std::function<void(int16_t page, int16_t count)>& progress = {});
 
+// Paints page `page` (0-based) of `module`'s store alone, the sheet without
+// its edge, at `zoom` times the layout's size (a page's layout is
+// kLayoutDpi pixels to the inch), and hands it to `take`. Pages with rich
+// text are painted at full size, as the preview shows them.
+platform::Status PaintStoredPage(
+    PrintModule& module, int16_t page, double zoom,
+    const std::function<platform::Status(int16_t page, const platform::Picture& picture)>& take);
+
+// Pixels to the inch of a page's layout.
+inline constexpr double kLayoutDpi = 1440.0 / 14.7;
+
 }  // namespace newprev

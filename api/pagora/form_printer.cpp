@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QPointer>
 #include <QThread>
 #include <QWidget>
@@ -19,6 +21,7 @@
 #include "NewPrev/preview/prview.h"
 #include "NewPrev/state.h"
 #include "api/pagora/job_scope.h"
+#include "api/pagora/program_printer.h"
 #include "hosts/qwidget/ui_form.h"
 #include "hosts/qwidget/widget_host.h"
 #include "hosts/qwidget/widget_site.h"
@@ -27,6 +30,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/frm_loader.h"
 #include "platform/host/property_bag.h"
+#include "platform/host/steps.h"
 #include "platform/host/text.h"
 #include "platform/pdf/pdf_printer.h"
 #include "platform/qt/application.h"
@@ -91,6 +95,10 @@ QString WriteProblem(const QString& file) {
 
 // The printer whose preview is open: the process has one preview window.
 const void* preview_owner = nullptr;
+
+// Millimetres of one unit of the margin settings at zoom 100: a unit is
+// 50.33 layout pixels of 14.7 twips.
+constexpr double kMillimetresPerMarginUnit = 50.33 * 14.7 / 1440.0 * 25.4;
 
 }  // namespace
 
@@ -225,6 +233,7 @@ class FormPrinterPrivate {
   bool Set(const QString& name, const QVariant& value) {
     last_error_.clear();
     if (!CheckThread("setSetting")) return false;
+    layout_.reset();
     JobScope scope(interactive_);
     platform::Status s = pagora_->Let(name.toStdU16String(), ToVariant(value));
     if (!s) return Fail(name + QStringLiteral(": ") + QString::fromStdU16String(s.error().message));
@@ -284,7 +293,17 @@ class FormPrinterPrivate {
           return Fail(QString::fromStdU16String(s.error().message));
         }
       }
+      // The paper of setPageLayout(), for this job only.
+      platform::PrinterDevice* device = platform::CurrentPrinters().Current();
+      std::optional<int16_t> paper_before;
+      if (paper_ && device) {
+        if (auto p = device->PaperSize(); p.ok()) paper_before = *p;
+        if (platform::Status s = device->SetPaperSize(*paper_); !s) {
+          return Fail(QString::fromStdU16String(s.error().message));
+        }
+      }
       const bool done = job(scope);
+      if (paper_before) platform::IgnoreError(device->SetPaperSize(*paper_before));
       pages_ = newprev::Module().Store.PageCount();
       if (!scope.messages().isEmpty()) return Fail(scope.messages().join(u'\n'));
       if (!done || !printed(scope)) return Fail(failure);
@@ -309,6 +328,10 @@ class FormPrinterPrivate {
   int pages_ = 0;
   bool before_print_raised_ = false;
   bool interactive_ = false;
+  std::optional<int16_t> paper_;  // from setPageLayout()
+  // The pages renderPage() paints, laid out at the current settings and
+  // dropped when a setting or the form changes.
+  std::unique_ptr<newprev::PrintModule> layout_;
 };
 
 FormPrinter::FormPrinter(QObject* parent)
@@ -324,6 +347,7 @@ QWidget* FormPrinter::form() const {
 
 void FormPrinter::setForm(QWidget* form) {
   if (!d_->CheckThread("setForm")) return;
+  d_->layout_.reset();
   d_->UseWidget(form);
   d_->file_name_.clear();
 }
@@ -331,6 +355,7 @@ void FormPrinter::setForm(QWidget* form) {
 bool FormPrinter::loadForm(const QString& fileName) {
   d_->last_error_.clear();
   if (!d_->CheckThread("loadForm")) return false;
+  d_->layout_.reset();
   if (!d_->LoadFile(fileName)) return false;
   d_->file_name_ = fileName;
   return true;
@@ -504,6 +529,141 @@ QList<QImage> FormPrinter::renderPages(RenderZoom zoom) {
   window.SetShownOffScreen(false);
   d_->pages_ = images.isEmpty() ? 0 : pages;
   return images;
+}
+
+QImage FormPrinter::renderPage(int page, qreal dpi) {
+  if (!(dpi >= 10 && dpi <= 2400)) {
+    d_->last_error_.clear();
+    d_->Fail(QStringLiteral("renderPage: %1 dpi is out of range (10 to 2400)").arg(dpi));
+    return {};
+  }
+  if (!d_->layout_) {
+    // Lay the form out as a preview job does, without a window, and keep
+    // the pages: the preview window gives its own up as it closes.
+    if (!d_->MayStart("renderPage")) return {};
+    d_->layout_.reset();
+    newprev::Prview& window = newprev::Prview::Instance();
+    window.SetShownOffScreen(true);
+    const bool ok = d_->Run(
+        [&](JobScope&) {
+          const bool shown = d_->pagora_->Preview();
+          if (shown) d_->layout_ = std::make_unique<newprev::PrintModule>(newprev::Module());
+          window.Finir();
+          return shown;
+        },
+        [](JobScope&) { return true; },
+        QStringLiteral("the job was cancelled or stopped; no pages"));
+    window.SetShownOffScreen(false);
+    if (!ok || !d_->layout_) {
+      d_->layout_.reset();
+      return {};
+    }
+    d_->pages_ = d_->layout_->Store.PageCount();
+  } else {
+    d_->last_error_.clear();
+    if (!d_->CheckThread("renderPage")) return {};
+  }
+  QImage image;
+  platform::Status s = newprev::PaintStoredPage(
+      *d_->layout_, static_cast<int16_t>(std::clamp(page - 1, -1, 32767)),
+      dpi / newprev::kLayoutDpi, [&](int16_t, const platform::Picture& picture) {
+        image = platform::qt::ToQImage(picture);
+        return platform::Status::Ok();
+      });
+  if (!s) {
+    d_->Fail(QStringLiteral("renderPage: ") + QString::fromStdU16String(s.error().message));
+    return {};
+  }
+  image.setDotsPerMeterX(qRound(dpi / 0.0254));
+  image.setDotsPerMeterY(qRound(dpi / 0.0254));
+  return image;
+}
+
+bool FormPrinter::print(QPrinter* printer) {
+  if (!d_->MayStart("print")) return false;
+  if (!printer) return d_->Fail(QStringLiteral("print: no printer"));
+  const std::optional<int16_t> paper = api::PaperOf(printer->pageLayout().pageSize());
+  if (!paper) {
+    return d_->Fail(QStringLiteral("print: the paper %1 is not one the form is laid out on "
+                                   "(A3, A4, A5, Letter, Legal)")
+                        .arg(printer->pageLayout().pageSize().name()));
+  }
+  newprev::Pagora& p = *d_->pagora_;
+  // The job takes the program's printer settings; the component's own come
+  // back afterwards.
+  const newprev::Orenti orientation = p.Orientation();
+  const float copies = p.Copies();
+  const newprev::Chromos color = p.Color();
+  const int16_t from = p.FromPage();
+  const int16_t to = p.ToPage();
+  const std::optional<int16_t> paper_setting = d_->paper_;
+  const QString printer_name = d_->printer_name_;
+  auto set_range = [&p](int16_t first, int16_t last) {
+    p.SetToPage(0);
+    p.SetFromPage(first);
+    p.SetToPage(last);
+  };
+  bool ok = false;
+  {
+    JobScope quiet(false);  // the component's checks of the range speak to no one
+    p.SetOrientation(printer->pageLayout().orientation() == QPageLayout::Landscape
+                         ? newprev::Orenti::Landscape
+                         : newprev::Orenti::Portrait);
+    p.SetCopies(static_cast<float>(std::max(1, printer->copyCount())));
+    p.SetColor(printer->colorMode() == QPrinter::Color ? newprev::Chromos::v_Color
+                                                       : newprev::Chromos::v_Monochrome);
+    if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
+      set_range(static_cast<int16_t>(std::min(printer->fromPage(), 32767)),
+                static_cast<int16_t>(std::min(printer->toPage(), 32767)));
+    }
+  }
+  {
+    api::ProgramPrinter device(printer, *paper);
+    api::OnePrinterSystem system(device);
+    platform::PrinterSystem* previous = platform::SetPrinters(&system);
+    d_->paper_.reset();
+    d_->printer_name_.clear();
+    ok = d_->Run(
+        [this](JobScope&) {
+          d_->pagora_->LVPrint();
+          return true;
+        },
+        [](JobScope& s) { return s.log().Printed(); },
+        QStringLiteral("the job was cancelled or stopped; nothing printed"));
+    platform::SetPrinters(previous);
+  }
+  d_->paper_ = paper_setting;
+  d_->printer_name_ = printer_name;
+  {
+    JobScope quiet(false);
+    p.SetOrientation(orientation);
+    p.SetCopies(copies);
+    p.SetColor(color);
+    set_range(from, to);
+  }
+  d_->layout_.reset();  // laid out with the program printer's settings
+  return ok;
+}
+
+bool FormPrinter::setPageLayout(const QPageLayout& layout) {
+  d_->last_error_.clear();
+  if (!d_->CheckThread("setPageLayout")) return false;
+  if (!layout.isValid()) return d_->Fail(QStringLiteral("setPageLayout: the layout is not valid"));
+  const std::optional<int16_t> paper = api::PaperOf(layout.pageSize());
+  if (!paper) {
+    return d_->Fail(QStringLiteral("setPageLayout: the paper %1 is not one the form is laid out "
+                                   "on (A3, A4, A5, Letter, Legal)")
+                        .arg(layout.pageSize().name()));
+  }
+  const QMarginsF mm = layout.margins(QPageLayout::Millimeter);
+  const bool ok =
+      setOrientation(layout.orientation() == QPageLayout::Landscape ? Landscape : Portrait) &&
+      d_->Set(QStringLiteral("LeftMargin"), mm.left() / kMillimetresPerMarginUnit) &&
+      d_->Set(QStringLiteral("RightMargin"), mm.right() / kMillimetresPerMarginUnit) &&
+      d_->Set(QStringLiteral("TopMargin"), mm.top() / kMillimetresPerMarginUnit) &&
+      d_->Set(QStringLiteral("FootMargin"), mm.bottom() / kMillimetresPerMarginUnit);
+  if (ok) d_->paper_ = *paper;
+  return ok;
 }
 
 int FormPrinter::pageCount() const { return d_->pages_; }

@@ -20,7 +20,10 @@
 #include <optional>
 #include <utility>
 
+#include "hosts/qwidget/drawn_widgets.h"
+#include "hosts/qwidget/widget_host.h"
 #include "platform/forms/frm_parser.h"
+#include "platform/host/rounding.h"
 #include "platform/forms/frm_paths.h"
 #include "platform/host/text.h"
 
@@ -52,24 +55,66 @@ int64_t WidestRow(const platform::forms::GridContent& g) {
 }
 
 void FillTable(QTableWidget* t, const platform::forms::GridContent& g, int64_t rows, int64_t cols) {
+  // A first fixed row gives the column headers, a first fixed column the row
+  // headers; the table hides a header the grid has no fixed row or column for.
   const int fixed_rows = g.fixed_rows.value_or(1);
+  const int fixed_cols = std::min(g.fixed_cols.value_or(0), 1);
   const int rows_in = static_cast<int>(g.cells.size());
   t->setColumnCount(static_cast<int>(cols));
   t->setRowCount(static_cast<int>(rows));
+  auto cell = [&](int r, int c) {
+    const auto& row = g.cells[static_cast<size_t>(r)];
+    return c < static_cast<int>(row.size()) ? Q(row[static_cast<size_t>(c)]) : QString();
+  };
   if (fixed_rows > 0 && !g.cells.empty()) {
     QStringList header;
-    for (const auto& cell : g.cells[0]) header << Q(cell);
+    for (int c = fixed_cols; c < static_cast<int>(g.cells[0].size()); ++c) header << cell(0, c);
     t->setHorizontalHeaderLabels(header);
   }
+  t->horizontalHeader()->setVisible(fixed_rows > 0);
+  if (fixed_cols > 0) {
+    QStringList header;
+    for (int r = fixed_rows; r < rows_in; ++r) header << cell(r, 0);
+    t->setVerticalHeaderLabels(header);
+  }
+  if (g.fixed_cols) t->verticalHeader()->setVisible(fixed_cols > 0);
   for (int r = fixed_rows; r < rows_in; ++r) {
     const auto& row = g.cells[static_cast<size_t>(r)];
-    for (int c = 0; c < static_cast<int>(row.size()); ++c) {
-      t->setItem(r - fixed_rows, c, new QTableWidgetItem(Q(row[static_cast<size_t>(c)])));
+    for (int c = fixed_cols; c < static_cast<int>(row.size()); ++c) {
+      t->setItem(r - fixed_rows, c - fixed_cols, new QTableWidgetItem(Q(row[static_cast<size_t>(c)])));
     }
   }
-  for (size_t c = 0; c < g.col_widths.size() && c < static_cast<size_t>(cols); ++c) {
-    if (g.col_widths[c] >= 0) t->setColumnWidth(static_cast<int>(c), g.col_widths[c] / 15);
+  // Sizes in twips of 15-twip pixels; the twips themselves are kept for the
+  // host, which answers them while the table shows them.
+  QVariantList widths, heights;
+  for (size_t c = 0; c < g.col_widths.size() && c < static_cast<size_t>(cols + fixed_cols); ++c) {
+    const int32_t twips = g.col_widths[c];
+    widths << twips;
+    if (twips < 0) continue;
+    const int px = platform::RoundToInt32(twips / 15.0);
+    if (static_cast<int>(c) < fixed_cols) {
+      t->verticalHeader()->setFixedWidth(px);
+    } else {
+      t->setColumnWidth(static_cast<int>(c) - fixed_cols, px);
+    }
   }
+  if (!g.row_heights.empty()) {
+    t->verticalHeader()->setMinimumSectionSize(1);
+    t->horizontalHeader()->setMinimumSectionSize(1);
+  }
+  for (size_t r = 0; r < g.row_heights.size() && r < static_cast<size_t>(rows + fixed_rows); ++r) {
+    const int32_t twips = g.row_heights[r];
+    heights << twips;
+    if (twips < 0) continue;
+    const int px = platform::RoundToInt32(twips / 15.0);
+    if (static_cast<int>(r) < fixed_rows) {
+      t->horizontalHeader()->setFixedHeight(px);
+    } else {
+      t->setRowHeight(static_cast<int>(r) - fixed_rows, px);
+    }
+  }
+  if (!widths.isEmpty()) t->setProperty(kDesignColWidths, widths);
+  if (!heights.isEmpty()) t->setProperty(kDesignRowHeights, heights);
 }
 
 // The data rows and columns a table widget gets for `g`: the rows and
@@ -78,9 +123,10 @@ void FillTable(QTableWidget* t, const platform::forms::GridContent& g, int64_t r
 std::pair<int64_t, int64_t> TableSize(const platform::forms::GridContent& g) {
   const int64_t fixed_rows = g.fixed_rows.value_or(1);
   const int64_t rows_in = static_cast<int64_t>(g.cells.size());
-  const int64_t cols = std::max<int64_t>(g.cols.value_or(0), WidestRow(g));
+  const int64_t fixed_cols = std::min<int64_t>(g.fixed_cols.value_or(0), 1);
+  const int64_t cols = std::max<int64_t>(g.cols.value_or(0), WidestRow(g)) - fixed_cols;
   const int64_t data_rows = std::max<int64_t>(g.rows.value_or(0), rows_in) - fixed_rows;
-  return {std::max<int64_t>(data_rows, 0), cols};
+  return {std::max<int64_t>(data_rows, 0), std::max<int64_t>(cols, 0)};
 }
 
 void FillModel(QTableView* view, const platform::forms::GridContent& g) {
@@ -297,6 +343,37 @@ QString PreScan(QIODevice& file, const QString& folder) {
 
 }  // namespace
 
+namespace {
+
+// The loader, with the drawn widgets of converted form files.
+class FormLoader : public QUiLoader {
+ public:
+  QWidget* createWidget(const QString& class_name, QWidget* parent, const QString& name) override {
+    if (QWidget* w = CreateDrawnWidget(class_name, parent)) {
+      w->setObjectName(name);
+      return w;
+    }
+    return QUiLoader::createWidget(class_name, parent, name);
+  }
+};
+
+// A Designer font holds whole points; a converted form keeps a size between
+// them in the widget's "fontPointSize".
+void ApplyFractionalFontSizes(QWidget* form) {
+  QList<QWidget*> widgets = form->findChildren<QWidget*>();
+  widgets.prepend(form);
+  for (QWidget* w : widgets) {
+    bool ok = false;
+    const double size = w->property("fontPointSize").toDouble(&ok);
+    if (!ok || size <= 0 || size > 2048) continue;
+    QFont f = w->font();
+    f.setPointSizeF(size);
+    w->setFont(f);
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<QWidget> LoadUiForm(const QString& path, QString* error,
                                     std::vector<std::string>* warnings) {
   auto fail = [&](const QString& why) {
@@ -309,13 +386,14 @@ std::unique_ptr<QWidget> LoadUiForm(const QString& path, QString* error,
     return fail(refused);
   }
   if (!file.seek(0)) return fail(file.errorString());
-  QUiLoader loader;
+  FormLoader loader;
   loader.setWorkingDirectory(QFileInfo(path).absoluteDir());
   std::unique_ptr<QWidget> form(loader.load(&file));
   if (!form) {
     const QString why = loader.errorString();
     return fail(why.isEmpty() ? QStringLiteral("not a Qt Designer form") : why);
   }
+  ApplyFractionalFontSizes(form.get());
   const QString json_path = path + QStringLiteral(".json");
   QFile json(json_path);
   if (json.exists()) {

@@ -11,10 +11,12 @@
 #include <map>
 
 #include "hosts/qwidget/widget_host.h"
+#include "platform/device/std_picture.h"
 #include "platform/forms/units.h"
 #include "platform/host/rounding.h"
 #include "platform/host/steps.h"
 #include "platform/host/text.h"
+#include "platform/qt/qt_picture.h"
 #include "platform/ui/ui.h"
 
 namespace hosts::qwidget {
@@ -36,6 +38,7 @@ const MemberKey kForeColor(u"ForeColor");
 const MemberKey kHdc(u"hDC");
 const MemberKey kHeight(u"Height");
 const MemberKey kHwnd(u"hWnd");
+const MemberKey kImage(u"Image");
 const MemberKey kIndex(u"Index");
 const MemberKey kItem(u"Item");
 const MemberKey kLeft(u"Left");
@@ -451,6 +454,15 @@ Result<Variant> WidgetForm::GetMember(MemberKey m, Args args) {
   if (m == kScaleHeight) return units(f->height());
   if (m == kVisible) return Variant(f->isVisible());
   if (m == kMdiChild) return Variant(false);
+  // A picture of the form as it looks now, for the windows that cover it
+  // during a job (the progress window, the resize cover). A form larger
+  // than any screen gives its top left part.
+  if (m == kImage) {
+    constexpr int kMaxSide = 4096;
+    const QRect part(0, 0, std::min(f->width(), kMaxSide), std::min(f->height(), kMaxSide));
+    return Variant(ObjectRef(
+        platform::StdPicture::Make(platform::qt::FromQImage(f->grab(part).toImage()))));
+  }
   if (m == kWindowState) {
     if (f->isMinimized()) return Variant(int16_t{1});
     if (f->isMaximized()) return Variant(int16_t{2});

@@ -137,6 +137,14 @@ std::shared_ptr<WidgetControl> MakeControl(QWidget* widget, const std::shared_pt
 // The name a widget is known by: its object name, else its class and a number.
 std::u16string WidgetName(QWidget* widget, int serial);
 
+// A table view's column widths and row heights in twips, as the form it was
+// built from gives them (dynamic properties holding a list of whole numbers,
+// one per grid column or row, header column and row first): a size that
+// still shows at that many twips rounded to pixels answers the twips, so
+// that sizes between two pixel counts print as designed.
+inline constexpr const char* kDesignColWidths = "designColWidths";
+inline constexpr const char* kDesignRowHeights = "designRowHeights";
+
 // Widgets made of inner widgets (spin boxes with their editors, sliders, item
 // views with their viewports): never searched for controls.
 bool IsCompound(QWidget* widget);

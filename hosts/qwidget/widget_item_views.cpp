@@ -77,6 +77,18 @@ double Tpp() {
 }
 Variant Twips(int px) { return Variant(platform::RoundToInt32(px * Tpp())); }
 
+// A size of `px` pixels in twips: the designed twips of the widget's
+// `property` list at `i` while the size still shows them, else the pixels'.
+Variant DesignedTwips(const QWidget* w, const char* property, int32_t i, int px) {
+  const QVariantList design = w->property(property).toList();
+  if (i >= 0 && i < design.size()) {
+    bool ok = false;
+    const int twips = design[i].toInt(&ok);
+    if (ok && twips >= 0 && platform::RoundToInt32(twips / Tpp()) == px) return Variant(twips);
+  }
+  return Twips(px);
+}
+
 Result<int32_t> Arg(Args a, size_t i) {
   if (a.size() <= i) return HostError::Of(platform::kErrInvalidCall);
   return a[i].ToLong();
@@ -164,16 +176,18 @@ class FlexGridControl : public WidgetControl {
     if (m == kColWidth) {
       HOST_ASSIGN_OR_RETURN(int32_t c, Arg(a, 0));
       if (c < 0 || c >= Cols()) return HostError::Of(platform::kErrSubscript);
-      if (c < fixed_cols_) return Twips(v->verticalHeader()->width());
+      if (c < fixed_cols_) return DesignedTwips(v, kDesignColWidths, c, v->verticalHeader()->width());
       if (v->isColumnHidden(c - fixed_cols_)) return Variant(int32_t{0});
-      return Twips(v->columnWidth(c - fixed_cols_));
+      return DesignedTwips(v, kDesignColWidths, c, v->columnWidth(c - fixed_cols_));
     }
     if (m == kRowHeight) {
       HOST_ASSIGN_OR_RETURN(int32_t r, Arg(a, 0));
       if (r < 0 || r >= Rows()) return HostError::Of(platform::kErrSubscript);
-      if (r < fixed_rows_) return Twips(v->horizontalHeader()->height());
+      if (r < fixed_rows_) {
+        return DesignedTwips(v, kDesignRowHeights, r, v->horizontalHeader()->height());
+      }
       if (v->isRowHidden(r - fixed_rows_)) return Variant(int32_t{0});
-      return Twips(v->rowHeight(r - fixed_rows_));
+      return DesignedTwips(v, kDesignRowHeights, r, v->rowHeight(r - fixed_rows_));
     }
     if (m == kColAlignment) {
       HOST_ASSIGN_OR_RETURN(int32_t c, Arg(a, 0));
@@ -330,6 +344,9 @@ class Record : public platform::HostObject {
   Letter let_;
 };
 
+// The spaces a tree's child row is indented by, per level.
+constexpr int kSpacesPerLevel = 4;
+
 class ListViewControl : public WidgetControl {
  public:
   ListViewControl(QTreeView* view, std::shared_ptr<FormShared> shared, std::u16string name)
@@ -409,7 +426,14 @@ class ListViewControl : public WidgetControl {
                 .toString()
                 .toStdU16String();
           };
-          if (k == kText || k == platform::DefaultMember()) return Variant(text(0));
+          // The first column shows the hierarchy: a child row is indented by
+          // its level under the top rows, as the view shows it.
+          if (k == kText || k == platform::DefaultMember()) {
+            int level = 0;
+            for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) ++level;
+            return Variant(std::u16string(static_cast<size_t>(level) * kSpacesPerLevel, u' ') +
+                           text(0));
+          }
           if (k == kSubItems) {
             HOST_ASSIGN_OR_RETURN(int32_t s, Arg(a, 0));
             if (s < 1 || s >= model->columnCount(index.parent())) {

@@ -37,6 +37,8 @@
 
 #include "pagora/export.h"
 
+class QPageLayout;
+class QPrinter;
 class QWidget;
 
 namespace pagora {
@@ -141,6 +143,26 @@ class PAGORA_EXPORT FormPrinter : public QObject {
   // sheet with its dark edge), without showing a window. Empty when the job
   // was cancelled, stopped or failed.
   QList<QImage> renderPages(RenderZoom zoom = FullSize);
+  // Page `page` (1-based) of the form alone, as paper shows it, at `dpi`
+  // pixels to the inch: one page at a time for a program that shows or
+  // stores pages itself. The first call lays the form out (as a preview job
+  // does, with beforePrint() and afterPrint()); later calls paint from that
+  // layout until a setting, the form or another job changes it. Null with
+  // lastError() for a page that does not exist or a job that failed.
+  QImage renderPage(int page, qreal dpi = 96);
+
+  // Prints through a printer the program configured (a system printer or a
+  // PDF file, chosen with QPrintDialog or set in code): its paper,
+  // orientation, copies, colour mode and page range apply to this job only;
+  // the printer's own settings are put back afterwards.
+  bool print(QPrinter* printer);
+
+  // Paper and margins in one: the orientation setting, the margin settings
+  // (millimetres are mapped onto the component's margin unit, at zoom 100)
+  // and the paper the jobs' printer is given (A3, A4, A5, Letter or Legal;
+  // other sizes are refused).
+  bool setPageLayout(const QPageLayout& layout);
+
   // The pages of the last job.
   int pageCount() const;
 

@@ -46,7 +46,7 @@ TEST(PagoraUsage, BadCommandLinesExitTwoWithTheReason) {
   const std::string form = Example("invoice.frm");
   const UsageCase cases[] = {
       {{}, "no command given"},
-      {{"show", form}, "unknown command show"},
+      {{"publish", form}, "unknown command publish"},
       {{"print"}, "print needs a form file"},
       {{"dump", form, "extra"}, "unexpected argument extra"},
       {{"dump", form, "--colour"}, "unknown option --colour"},

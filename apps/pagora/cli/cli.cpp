@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMainWindow>
 #include <QWidget>
 #include <cctype>
 #include <cstdlib>
@@ -16,10 +17,14 @@
 #include "NewPrev/preview/prview.h"
 #include "NewPrev/state.h"
 #include "apps/pagora/cli/job_watch.h"
+#include "apps/pagora/cli/convert_command.h"
+#include "apps/pagora/cli/designer_components.h"
 #include "apps/pagora/cli/layout_command.h"
+#include "apps/pagora/cli/live_form.h"
 #include "apps/pagora/cli/options.h"
 #include "apps/pagora/cli/page_render.h"
 #include "apps/pagora/cli/resize_component.h"
+#include "apps/pagora/cli/show_command.h"
 #include "apps/pagora/cli/store_json.h"
 #include "hosts/qwidget/ui_form.h"
 #include "hosts/qwidget/widget_host.h"
@@ -120,6 +125,8 @@ struct FormAtWork {
   std::unique_ptr<QWidget> ui_form;
   std::shared_ptr<hosts::qwidget::WidgetForm> widget_form;
   std::shared_ptr<hosts::qwidget::WidgetSite> widget_site;
+  // A form file printed from the live window built from it.
+  std::unique_ptr<LiveForm> live;
 
   ~FormAtWork() {
     if (pagora) pagora->CloseJobWindows();
@@ -130,6 +137,7 @@ struct FormAtWork {
     widget_site.reset();
     widget_form.reset();
     ui_form.reset();
+    live.reset();
     newprev::Module().Reset();
     newprev::PreviewState().Reset();
   }
@@ -209,12 +217,29 @@ bool OpenDesignerForm(FormAtWork& work, const fs::path& form_path, std::ostream&
     return false;
   }
   for (const std::string& w : warnings) err << "pagora: warning: " << w << '\n';
-  work.widget_form = hosts::qwidget::WidgetForm::Wrap(work.ui_form.get());
+  // A main window's form is its central widget: the controls' places are
+  // relative to it, below the menu bar.
+  QWidget* form = work.ui_form.get();
+  if (auto* main = qobject_cast<QMainWindow*>(form); main && main->centralWidget()) {
+    form = main->centralWidget();
+  }
+  work.widget_form = hosts::qwidget::WidgetForm::Wrap(form);
+  // A converted form keeps its print component's settings; any other gets a
+  // component of the default settings that prints all of it.
+  QString kept_error;
+  std::optional<platform::forms::LoadedComponent> kept = KeptPagoraBlock(form, &kept_error);
+  if (!kept && form != work.ui_form.get()) kept = KeptPagoraBlock(work.ui_form.get(), &kept_error);
+  if (!kept_error.isEmpty()) err << "pagora: warning: " << kept_error.toStdString() << '\n';
   work.pagora = newprev::Pagora::Make(nullptr);
-  work.widget_site = hosts::qwidget::WidgetSite::Place(work.widget_form, work.pagora, u"Pagora1");
+  work.widget_site = hosts::qwidget::WidgetSite::Place(work.widget_form, work.pagora,
+                                                       kept ? kept->name : u"Pagora1");
   work.pagora->SetSite(work.widget_site.get());
-  work.pagora->InitProperties();
-  work.pagora->SetToPage(0);
+  if (kept) {
+    work.pagora->ReadProperties(*kept->bag);
+  } else {
+    work.pagora->InitProperties();
+    work.pagora->SetToPage(0);
+  }
   return true;
 }
 
@@ -310,7 +335,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
   // Commands whose results are files or text need no window: they run
   // off-screen even where a display exists, unless told otherwise.
   if ((o.command == Command::kDump || o.command == Command::kRender ||
-       o.command == Command::kLayout) &&
+       o.command == Command::kLayout || o.command == Command::kConvert) &&
       QCoreApplication::instance() == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
@@ -331,6 +356,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return kExitOk;
   }
   if (o.command == Command::kLayout) return RunLayout(o, out, err);
+  if (o.command == Command::kConvert) return RunConvert(o, out, err);
 
   // The printer: the named one, or the PDF printer for a file.
   if (o.printer) {
@@ -338,7 +364,8 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       return Fail(err, kExitUsage,
                   U8(s.error().message) + " (see pagora --printers for the installed ones)");
     }
-  } else if (o.pdf || o.command == Command::kPrint || o.command == Command::kPreview) {
+  } else if (o.pdf || o.command == Command::kPrint || o.command == Command::kPreview ||
+             o.command == Command::kShow) {
     if (platform::Status s = printers.Select(platform::qt::kPdfPrinterName); !s) {
       return Fail(err, kExitJobFailed,
                   "the PDF printer is not available: " + U8(s.error().message));
@@ -351,7 +378,8 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
   std::optional<fs::path> pdf_file;
   const fs::path form_path(o.form);
   if (EqualsNoCase(printer->DeviceName(), platform::qt::kPdfPrinterName) &&
-      (o.command == Command::kPrint || o.command == Command::kPreview)) {
+      (o.command == Command::kPrint || o.command == Command::kPreview ||
+       o.command == Command::kShow)) {
     std::error_code ec;
     pdf_file = o.pdf ? fs::path(*o.pdf) : fs::path(form_path.stem().string() + ".pdf");
     const fs::path absolute = fs::absolute(*pdf_file, ec);
@@ -379,10 +407,27 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
   }
 
+  if (o.command == Command::kShow) {
+    if (!display) {
+      return Fail(err, kExitJobFailed,
+                  "show needs a display, and none was found (DISPLAY and WAYLAND_DISPLAY are "
+                  "not set)");
+    }
+    return RunShow(form_path, pdf_file, printers.log(), err);
+  }
+
   // The form.
   FormAtWork work;
-  if (!(IsDesignerForm(form_path) ? OpenDesignerForm(work, form_path, err)
-                                  : OpenFormFile(work, form_path, err))) {
+  if (o.live && IsDesignerForm(form_path)) {
+    return Fail(err, kExitUsage, "--live builds the window of a form file (.frm); a Designer "
+                                 "form is printed from its widgets already");
+  }
+  if (o.live) {
+    work.live = OpenLiveForm(form_path, err);
+    if (!work.live) return kExitUsage;
+    work.pagora = work.live->pagora;
+  } else if (!(IsDesignerForm(form_path) ? OpenDesignerForm(work, form_path, err)
+                                         : OpenFormFile(work, form_path, err))) {
     return kExitUsage;
   }
   // On a screen of its own the form's resize component adapts the form as at
@@ -392,6 +437,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
   // The PDF's title: the form's caption (a Designer form's window title),
   // else the form file's name, as FormPrinter titles it.
   std::u16string title = work.form      ? work.form->caption()
+                         : work.live    ? work.live->loaded.form->caption()
                          : work.ui_form ? work.ui_form->windowTitle().toStdU16String()
                                         : std::u16string();
   if (title.empty()) title = form_path.stem().u16string();
@@ -520,6 +566,8 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
 
     case Command::kLayout:  // run before any printer is chosen
+    case Command::kConvert:
+    case Command::kShow:
     case Command::kNone:
       break;
   }

@@ -31,6 +31,10 @@ const char* CommandName(Command c) {
       return "dump";
     case Command::kLayout:
       return "layout";
+    case Command::kShow:
+      return "show";
+    case Command::kConvert:
+      return "convert";
     case Command::kNone:
       break;
   }
@@ -61,6 +65,8 @@ std::string UsageText() {
          "       pagora render FORM --png DIR [--zoom full|three-quarter|fit] [options]\n"
          "       pagora dump FORM [options]\n"
          "       pagora layout FORM [--screen WxH] [--zoom PCT]...\n"
+         "       pagora show FORM [--printer NAME | --pdf FILE]\n"
+         "       pagora convert FORM --ui OUT.ui\n"
          "       pagora --printers | --version | --help\n"
          "\n"
          "Lays out the controls of a form file (.frm, with its .frx and FORM.json content\n"
@@ -77,6 +83,11 @@ std::string UsageText() {
          "  layout    start the form's Fitora resize component as at its first paint, assign\n"
          "            each --zoom in order, and write every control's place, size and font\n"
          "            size as JSON on standard output\n"
+         "  show      open a form file (.frm) as a live Qt window (needs a display): its\n"
+         "            Print menu previews and prints what the window shows, View > Zoom\n"
+         "            and resizing the window rescale it through its Fitora component\n"
+         "  convert   write a form file (.frm) as a Qt Designer form OUT.ui, with the\n"
+         "            content file OUT.ui.json for the data a .ui cannot hold\n"
          "\n"
          "options:\n"
          "  --set PROPERTY=VALUE   assign a Pagora setting (as a program would, with its\n"
@@ -91,6 +102,9 @@ std::string UsageText() {
          "  --pdf-engine pagora|qt the PDF printer's writer: the project's own (default)\n"
          "                         or Qt's QPdfWriter\n"
          "  --png DIR              render: the folder for the PNG files (made if missing)\n"
+         "  --ui FILE              convert: the Designer file to write\n"
+         "  --live                 print, preview, render or dump a form file (.frm) from\n"
+         "                         the live Qt window built from it, as show prints it\n"
          "  --zoom LEVEL           render: full (default), three-quarter or fit\n"
          "  --zoom PCT             layout: assign Zoom = PCT (1 to 32767); may be repeated\n"
          "  --screen WxH           the screen, in pixels, that the form's Fitora component\n"
@@ -171,6 +185,14 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
     } else if (arg == "--fit-width") {
       if (!flag()) return r;
       o.fit_width = true;
+    } else if (arg == "--live") {
+      if (!flag()) return r;
+      o.live = true;
+      given.push_back(arg);
+    } else if (arg == "--ui") {
+      if (!value(v)) return r;
+      o.ui_file = v;
+      given.push_back(arg);
     } else if (arg == "--set") {
       if (!value(v)) return r;
       const size_t eq = v.find('=');
@@ -254,6 +276,10 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
     o.command = Command::kDump;
   } else if (command == "layout") {
     o.command = Command::kLayout;
+  } else if (command == "show") {
+    o.command = Command::kShow;
+  } else if (command == "convert") {
+    o.command = Command::kConvert;
   } else {
     r.error = "unknown command " + command;
     return r;
@@ -272,10 +298,19 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
   for (const std::string& g : given) {
     bool allowed = false;
     if (g == "--printer") allowed = o.command != Command::kNone;
-    if (g == "--pdf") allowed = o.command == Command::kPrint || o.command == Command::kPreview;
+    if (g == "--pdf") {
+      allowed = o.command == Command::kPrint || o.command == Command::kPreview ||
+                o.command == Command::kShow;
+    }
+    if (g == "--ui") allowed = o.command == Command::kConvert;
+    if (g == "--live") {
+      allowed = o.command == Command::kPrint || o.command == Command::kPreview ||
+                o.command == Command::kRender || o.command == Command::kDump;
+    }
     if (g == "--png") allowed = o.command == Command::kRender;
     if (g == "--zoom") allowed = o.command == Command::kRender || o.command == Command::kLayout;
     if (o.command == Command::kLayout) allowed = g == "--zoom";
+    if (o.command == Command::kConvert) allowed = g == "--ui";
     if (!allowed) {
       r.error = g + " does not apply to " + CommandName(o.command);
       return r;
@@ -316,6 +351,24 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
   if (o.printer && o.pdf) {
     r.error = "--printer and --pdf exclude each other";
     return r;
+  }
+  if (o.command == Command::kConvert) {
+    // A conversion needs no printer and no print settings.
+    const char* other = !o.settings.empty() ? "--set"
+                        : o.paper           ? "--paper"
+                        : o.landscape       ? "--landscape"
+                        : o.dpi             ? "--dpi"
+                        : o.fit_width       ? "--fit-width"
+                        : o.screen          ? "--screen"
+                                            : nullptr;
+    if (other) {
+      r.error = std::string(other) + " does not apply to convert";
+      return r;
+    }
+    if (!o.ui_file) {
+      r.error = "convert needs --ui OUT.ui";
+      return r;
+    }
   }
   if (o.command == Command::kRender && !o.png_dir) {
     r.error = "render needs --png DIR";

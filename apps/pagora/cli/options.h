@@ -10,7 +10,7 @@
 
 namespace pagora_cli {
 
-enum class Command { kNone, kPreview, kPrint, kRender, kDump, kLayout };
+enum class Command { kNone, kPreview, kPrint, kRender, kDump, kLayout, kShow, kConvert };
 
 // How `render` sizes the pages: as the preview's three zoom levels.
 enum class RenderZoom { kFull, kThreeQuarter, kFit };
@@ -27,6 +27,10 @@ struct Options {
   std::optional<std::string> printer;
   std::optional<std::string> pdf;
   std::optional<std::string> png_dir;
+  // convert: the Designer file to write (its content file beside it).
+  std::optional<std::string> ui_file;
+  // A form file printed from the live widget window built from it.
+  bool live = false;
   RenderZoom zoom = RenderZoom::kFull;
   // layout: the zoom percentages to assign, in order.
   std::vector<int16_t> layout_zooms;
