@@ -29,6 +29,14 @@ void PrintJob::AdvanceToControl() {
                                     CurrentY);
 }
 
+bool PrintJob::ReadsRightToLeft(const platform::ObjectRef& control) const {
+  static const platform::MemberKey kRightToLeft(u"RightToLeft");
+  bool right_to_left = false;
+  platform::TryGet(right_to_left, HostForm, kRightToLeft);
+  if (control) platform::TryGet(right_to_left, control, kRightToLeft);
+  return right_to_left;
+}
+
 double PrintJob::ControlLeftPx() const { return LeftPx(Entry().AbsLeft); }
 
 double PrintJob::LeftPx(double left_twips) const {

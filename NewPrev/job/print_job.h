@@ -74,6 +74,9 @@ class PrintJob {
   // The same for a left edge in twips that holds the right offset, as the
   // control table's AbsLeft does.
   double LeftPx(double left_twips) const;
+  // Whether `control` reads right to left: its own RightToLeft where it has
+  // one, the form's otherwise.
+  bool ReadsRightToLeft(const platform::ObjectRef& control) const;
   // TextHeight("A") of the print control's own surface in pixels, the unit of
   // the pen (the surface is switched to pixels for the measure and back).
   // Measured once per job and again after FaceFontChanged.

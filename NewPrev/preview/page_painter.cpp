@@ -202,6 +202,7 @@ Status PagePainter::PaintText(const TextItem& t) {
   printed.Frame = t.Frame;
   printed.WordWrap = t.WordWrap;
   printed.Transparent = t.Transparent;
+  printed.RightToLeft = t.RightToLeft;
   platform::DeviceContext* dc = surface().memory_dc();
   if (dc == nullptr) return HostError::Of(platform::kErrInvalidCall);
   const PrintedCaption place = PlacePrintedCaption(
@@ -218,7 +219,8 @@ Status PagePainter::PaintText(const TextItem& t) {
   } else {
     // One line written at the printer's point, clipped to its rectangle.
     layout.text = platform::Rect{place.x, place.y, place.x + (1 << 20), place.y + (1 << 20)};
-    layout.format = platform::kDtSingleLine | platform::kDtNoPrefix | platform::kDtNoClip;
+    layout.format = platform::kDtSingleLine | platform::kDtNoPrefix | platform::kDtNoClip |
+                    (place.format & platform::kDtRtlReading);
   }
   layout.clip = place.text;
   surface().FillRect(Nearest(t.Left / tpp * z + v_.PageLeft), Nearest(t.Top / tpp * z + v_.PageTop),

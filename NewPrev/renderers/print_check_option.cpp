@@ -12,6 +12,7 @@
 #include "NewPrev/store/page_store.h"
 #include "NewPrev/store/print_errors.h"
 #include "platform/device/device_context.h"
+#include "platform/device/picture_holder.h"
 #include "platform/device/printer.h"
 #include "platform/host/rounding.h"
 #include "platform/host/steps.h"
@@ -50,6 +51,10 @@ constexpr int32_t kRoomBelowTop = 34;
 constexpr double kCaptionGap = 14;
 // The caption box is this many layout pixels higher than the control.
 constexpr double kExtraHeight = 4;
+// The glyphs are printed 13.5 twips a pixel, 15 pixels wide unless the
+// image's own picture says otherwise.
+constexpr double kGlyphTwipsPerPixel = 13.5;
+constexpr int32_t kGlyphPixels = 15;
 
 // Nearest whole number, halves to even.
 int32_t Nearest(double x) { return platform::RoundToInt32(x); }
@@ -137,12 +142,22 @@ Status Render(PrintJob& job) {
   }
 
   HOST_ASSIGN_OR_RETURN(int16_t alignment, Read<int16_t>(control, kAlignment));
+  // A control that reads right to left (its own RightToLeft where it has
+  // one, the form's otherwise) reads its Alignment mirrored, as the form
+  // shows it: with 0 the glyph stands at its right edge and the caption,
+  // right-aligned, ends 14 pixels left of the glyph's right edge; with 1 the
+  // glyph stands at its left edge with the caption right of it.
   HOST_ASSIGN_OR_RETURN(bool right_to_left, Read<bool>(job.HostForm, kRightToLeft));
+  platform::TryGet(right_to_left, control, kRightToLeft);
   const int16_t caption_align = right_to_left ? 1 : 0;
-  const int32_t box_off =
-      alignment == 1 ? Nearest(entry.RightEdge / tpp * zoom - 20 * t) : int32_t{0};
-  // The glyph's left edge; the box offset is zoomed already.
+  const bool mirrored = right_to_left && alignment != 1;
+  const int32_t box_off = alignment == 1 && !right_to_left
+                              ? Nearest(entry.RightEdge / tpp * zoom - 20 * t)
+                              : int32_t{0};
+  // The glyph's left edge; the box offset is zoomed already. Mirrored, the
+  // edge the glyph and the caption are measured from is the right one.
   const double x0 = job.ControlLeftPx() + box_off;
+  const double mirror_right = job.ControlLeftPx() + entry.RightEdge / tpp * zoom;
 
   // A monochrome job prints black on white. In a colour job the caption box
   // is white, unless the caption itself is white: then it keeps the
@@ -184,7 +199,9 @@ Status Render(PrintJob& job) {
   text.Top = Nearest(job.CurrentY * tpp);
   text.Width = Nearest(width / tpp * zoom * 0.75 * tpp);
   text.Height = Nearest(h * tpp);
+  text.RightToLeft = right_to_left;
   FitCaptionBox(job, font, caption, width / tpp * zoom, text);
+  if (mirrored) text.Left = Nearest((mirror_right - kCaptionGap) * tpp) - text.Width;
 
   if (caption.empty()) return Status::Ok();
 
@@ -216,10 +233,18 @@ Status Render(PrintJob& job) {
   HOST_ASSIGN_OR_RETURN(ObjectRef picture, Read<ObjectRef>(*image, kPicture));
   HOST_ASSIGN_OR_RETURN(int16_t picture_index, store.AddPictureObject(picture));
 
+  double glyph_left = x0;
+  if (mirrored) {
+    // The glyph prints 13.5 twips a pixel of its picture.
+    const std::shared_ptr<platform::Picture> pixels = platform::PictureOf(picture);
+    const int32_t glyph_pixels = pixels ? pixels->width() : kGlyphPixels;
+    glyph_left = mirror_right - glyph_pixels * kGlyphTwipsPerPixel / tpp;
+  }
+
   PictureItem& item = store.AppendPicture();
   item.Picture = picture_index;
   item.Scale = 1.0;
-  item.Left = static_cast<float>(x0);
+  item.Left = static_cast<float>(glyph_left);
   item.Top = static_cast<float>(job.CurrentY);
   return Status::Ok();
 }

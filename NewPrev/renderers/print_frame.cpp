@@ -146,6 +146,7 @@ void PrintFrame(PrintJob& job) {
   t.WordWrap = true;
   t.Transparent = false;  // the caption interrupts the border
   t.HeightTag = 0;
+  t.RightToLeft = job.ReadsRightToLeft(job.CurrentControl);
   const double indent = kCaptionIndent * zoom;
   const double caption_left =
       right_to_left ? left + entry.RightEdge / tpp * zoom - indent - box.width_twips / tpp

@@ -92,6 +92,7 @@ class TextControlRenderer {
       TryGet(right_to_left, job_.HostForm, kRightToLeft);
       align_ = right_to_left ? 1 : 0;
     }
+    right_to_left_ = job_.ReadsRightToLeft(control_);
 
     job_.AdvanceToControl();
 
@@ -241,6 +242,7 @@ class TextControlRenderer {
     t.Frame = frame_;
     t.Transparent = transparent;
     t.HeightTag = kTextControlHeightTag;
+    t.RightToLeft = right_to_left_;
   }
 
   // The first character of `line` in the text followed by two line breaks:
@@ -323,6 +325,7 @@ class TextControlRenderer {
   double scaled_height_ = 0;
   int16_t frame_ = 0;
   int16_t align_ = 0;
+  bool right_to_left_ = false;  // the caption reads right to left
   int32_t fore_color_ = 0;
   int32_t back_color_ = 0xFFFFFF;
   platform::FontSpec font_;

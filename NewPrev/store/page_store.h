@@ -63,6 +63,9 @@ struct TextItem {
   bool WordWrap = false;
   bool Transparent = false;
   int16_t HeightTag = 0;  // 100 from the text box and label renderer
+  // The caption is a right-to-left paragraph (its control reads right to
+  // left); otherwise its first strong character decides.
+  bool RightToLeft = false;
 };
 
 // A line in layout pixels.

@@ -60,7 +60,8 @@ Status DrawBox(DeviceContext& dc, PrintModule& module, const PrintedBox& box, do
   if (!box.WordWrap) {
     // An opaque text-out: the text rectangle takes the background colour even
     // in a transparent box.
-    HOST_TRY(dc.TextOut(place.x, place.y, box.Caption, kOpaqueClipped, r));
+    HOST_TRY(dc.TextOut(place.x, place.y, box.Caption,
+                        kOpaqueClipped | (box.RightToLeft ? platform::kTextOutRtlReading : 0u), r));
   } else {
     dc.SetBackMode(BackgroundMode::Transparent);
     HOST_TRY(dc.DrawText(box.Caption, r, place.format));
@@ -133,6 +134,7 @@ PrintedCaption PlacePrintedCaption(const PrintedBox& box, platform::TextSize ext
       break;
   }
   if (box.CaptionAlign >= 0 && box.CaptionAlign <= 8) y = t + (h - extent.height) / 2;
+  if (box.RightToLeft) place.format |= platform::kDtRtlReading;
 
   Rect r{l, t, l + w, t + h};
   if (box.Frame == 1) {

@@ -28,6 +28,7 @@ struct PrintedBox {
   int16_t Frame = 0;         // 1 draws the frame
   bool WordWrap = false;
   bool Transparent = false;
+  bool RightToLeft = false;  // the caption reads right to left
 };
 
 // Where the printed box puts its caption, in printer pixels: the outer edge

@@ -198,6 +198,7 @@ class PrinterReplay {
     box.Frame = t.Frame;
     box.WordWrap = t.WordWrap;
     box.Transparent = t.Transparent;
+    box.RightToLeft = t.RightToLeft;
     return PrnFillRect(printer_, module_, box);
   }
 

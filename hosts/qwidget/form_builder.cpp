@@ -79,6 +79,11 @@ const MemberKey kCount(u"Count");
 const MemberKey kGridLines(u"GridLines");
 const MemberKey kWordWrap(u"WordWrap");
 const MemberKey kRightToLeft(u"RightToLeft");
+const MemberKey kRowHeight(u"RowHeight");
+const MemberKey kHeadLines(u"HeadLines");
+const MemberKey kHeadFont(u"HeadFont");
+const MemberKey kRowDividerStyle(u"RowDividerStyle");
+const MemberKey kColumnHeaders(u"ColumnHeaders");
 
 // The host's colour value as a colour: system colours (negative) through
 // the platform's system colour table.
@@ -449,6 +454,7 @@ class Builder {
     std::vector<std::vector<std::u16string>> cells;
     std::vector<std::u16string> header;
     std::vector<int32_t> widths;
+    std::vector<int16_t> alignments;
     ObjectRef columns;
     platform::TryGet(columns, c, kColumns);
     int32_t count = 0;
@@ -462,8 +468,11 @@ class Builder {
       platform::TryGet(caption, column, kCaption);
       float width = -1;
       platform::TryGet(width, column, kWidth);
+      int16_t alignment = 3;
+      platform::TryGet(alignment, column, kAlignment);
       header.push_back(caption);
-      widths.push_back(static_cast<int32_t>(width));
+      widths.push_back(platform::RoundToInt32(width));
+      alignments.push_back(alignment);
     }
     cells.push_back(header);
     if (const auto* content = ContentOf(c); content && content->records) {
@@ -471,10 +480,36 @@ class Builder {
     }
     FillTable(t, cells, 1, 0, static_cast<int32_t>(header.size()));
     Common(c, t, QPalette::Base, QPalette::Text, true);
+    QVariantList design;
     for (size_t i = 0; i < widths.size(); ++i) {
+      design << widths[i];
       if (widths[i] >= 0) t->setColumnWidth(static_cast<int>(i), Px(widths[i]));
+      if (alignments[i] >= 0 && alignments[i] <= 2) {
+        if (QTableWidgetItem* h = t->horizontalHeaderItem(static_cast<int>(i))) {
+          h->setTextAlignment(HorizontalAlignment(alignments[i]) | Qt::AlignVCenter);
+        }
+      }
     }
+    t->setProperty(kDesignColWidths, design);
+    // What the grid keeps beside its cells: the record row's height, the
+    // heading lines and font, the dividers and the caption bar.
     t->setProperty("gridClass", Q(c.TypeName()));
+    const int32_t row_height = Prop<int32_t>(c, kRowHeight, 0);
+    if (row_height > 0) {
+      t->setProperty("gridRowHeight", row_height);
+      t->verticalHeader()->setMinimumSectionSize(1);
+      t->verticalHeader()->setDefaultSectionSize(Px(row_height));
+    }
+    t->setProperty("gridHeadLines", static_cast<double>(Prop<float>(c, kHeadLines, 1)));
+    t->setProperty("gridDividers", static_cast<int>(Prop<int16_t>(c, kRowDividerStyle, 2)));
+    t->setProperty("gridCaption", Q(Prop<std::u16string>(c, kCaption, u"")));
+    t->horizontalHeader()->setVisible(Prop<bool>(c, kColumnHeaders, true));
+    ObjectRef head_font;
+    if (platform::TryGet(head_font, c, kHeadFont) && head_font) {
+      const QFont font = FontOf(platform::ReadFontSpec(head_font));
+      t->horizontalHeader()->setFont(font);
+      t->setProperty(kHeadingFont, font.toString());
+    }
     return t;
   }
 

@@ -67,9 +67,20 @@ void FillTable(QTableWidget* t, const platform::forms::GridContent& g, int64_t r
     return c < static_cast<int>(row.size()) ? Q(row[static_cast<size_t>(c)]) : QString();
   };
   if (fixed_rows > 0 && !g.cells.empty()) {
+    // The headings keep the alignment the form gave them.
+    std::vector<QVariant> aligned;
+    for (int c = 0; c < t->columnCount(); ++c) {
+      const QTableWidgetItem* h = t->horizontalHeaderItem(c);
+      aligned.push_back(h ? h->data(Qt::TextAlignmentRole) : QVariant());
+    }
     QStringList header;
     for (int c = fixed_cols; c < static_cast<int>(g.cells[0].size()); ++c) header << cell(0, c);
     t->setHorizontalHeaderLabels(header);
+    for (int c = 0; c < t->columnCount() && c < static_cast<int>(aligned.size()); ++c) {
+      if (QTableWidgetItem* h = t->horizontalHeaderItem(c); h && aligned[c].isValid()) {
+        h->setData(Qt::TextAlignmentRole, aligned[c]);
+      }
+    }
   }
   t->horizontalHeader()->setVisible(fixed_rows > 0);
   if (fixed_cols > 0) {
@@ -369,6 +380,13 @@ void ApplyFractionalFontSizes(QWidget* form) {
     QFont f = w->font();
     f.setPointSizeF(size);
     w->setFont(f);
+  }
+  // A table's heading font, which the Designer file keeps beside it.
+  for (QTableView* t : form->findChildren<QTableView*>()) {
+    QFont heading;
+    if (heading.fromString(t->property(kHeadingFont).toString())) {
+      t->horizontalHeader()->setFont(heading);
+    }
   }
 }
 

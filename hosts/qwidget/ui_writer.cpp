@@ -216,12 +216,38 @@ class UiWriter {
     }
     if (!w->isEnabled() && !is_form) WriteBool(QStringLiteral("enabled"), false);
     if (w->isHidden() && !is_form) WriteBool(QStringLiteral("visible"), false);
-    // Texts kept as dynamic properties (a control's tag, a grid's class, a
-    // placeholder's control, the form's components) go along as they are.
+    // Settings kept as dynamic properties (a control's tag, a grid's class
+    // and sizes, a drawn widget's ends and colours, a placeholder's control,
+    // the form's components) go along as they are.
     for (const QByteArray& name : w->dynamicPropertyNames()) {
       if (name.startsWith("_q_")) continue;
+      const QString key = QString::fromLatin1(name);
       const QVariant v = w->property(name.constData());
-      if (v.typeId() == QMetaType::QString) WriteString(QString::fromLatin1(name), v.toString(), false);
+      switch (v.typeId()) {
+        case QMetaType::QString:
+          WriteString(key, v.toString(), false);
+          break;
+        case QMetaType::Int:
+        case QMetaType::Short:
+          WriteNumber(key, v.toInt(), false);
+          break;
+        case QMetaType::Double:
+          Property(key, false);
+          x_->writeTextElement(QStringLiteral("double"), QString::number(v.toDouble()));
+          x_->writeEndElement();
+          break;
+        case QMetaType::Bool:
+          Property(key, false);
+          x_->writeTextElement(QStringLiteral("bool"), v.toBool() ? QStringLiteral("true")
+                                                                  : QStringLiteral("false"));
+          x_->writeEndElement();
+          break;
+        case QMetaType::QColor:
+          WriteColor(key, v.value<QColor>());
+          break;
+        default:
+          break;  // lists of sizes go to the content file
+      }
     }
   }
 
@@ -373,22 +399,8 @@ class UiWriter {
         WriteChildren(page);
         x_->writeEndElement();
       }
-    } else if (cls == QLatin1String(kFormLineClass)) {
-      for (const char* p : {"x1", "y1", "x2", "y2", "borderWidth", "borderStyle"}) {
-        WriteNumber(QLatin1String(p), w->property(p).toInt(), false);
-      }
-      WriteColor(QStringLiteral("borderColor"), w->property("borderColor").value<QColor>());
-      custom_.insert(cls);
-    } else if (cls == QLatin1String(kFormShapeClass)) {
-      for (const char* p : {"shape", "borderWidth", "borderStyle", "fillStyle", "backStyle"}) {
-        WriteNumber(QLatin1String(p), w->property(p).toInt(), false);
-      }
-      for (const char* p : {"borderColor", "fillColor", "backColor"}) {
-        WriteColor(QLatin1String(p), w->property(p).value<QColor>());
-      }
-      custom_.insert(cls);
-    } else if (cls == QLatin1String(kFormPlaceholderClass)) {
-      custom_.insert(cls);
+    } else if (!DrawnWidgetClass(w).isEmpty()) {
+      custom_.insert(cls);  // its settings are its dynamic properties
     } else if (auto* f = qobject_cast<QFrame*>(w)) {
       if (f->frameShape() != QFrame::NoFrame) {
         WriteEnum(QStringLiteral("frameShape"), FrameShapeText(f->frameShape()));
@@ -473,6 +485,10 @@ class UiWriter {
       x_->writeStartElement(QStringLiteral("column"));
       const QTableWidgetItem* h = t->horizontalHeaderItem(c);
       WriteString(QStringLiteral("text"), h ? h->text() : QString::number(c + 1));
+      if (h && h->data(Qt::TextAlignmentRole).isValid()) {
+        WriteSet(QStringLiteral("textAlignment"),
+                 AlignmentText(static_cast<Qt::Alignment>(h->textAlignment())));
+      }
       x_->writeEndElement();
     }
     QJsonArray cells, widths, heights;

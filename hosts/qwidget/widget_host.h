@@ -145,6 +145,10 @@ std::u16string WidgetName(QWidget* widget, int serial);
 inline constexpr const char* kDesignColWidths = "designColWidths";
 inline constexpr const char* kDesignRowHeights = "designRowHeights";
 
+// A table's heading font as QFont::toString() gives it (a dynamic property),
+// for a Designer file, which keeps no font for a table's header.
+inline constexpr const char* kHeadingFont = "headingFont";
+
 // Widgets made of inner widgets (spin boxes with their editors, sliders, item
 // views with their viewports): never searched for controls.
 bool IsCompound(QWidget* widget);

@@ -96,7 +96,7 @@ nlohmann::json Dump(const std::vector<std::string>& args) {
 
 TEST(FormRoundTrip, TheFormItsLiveWindowAndItsDesignerFilePrintTheSameWordsInTheSamePlaces) {
   TempDir dir;
-  for (const std::string name : {"orders", "invoice", "report", "contacts", "letter"}) {
+  for (const std::string name : {"orders", "invoice", "report", "contacts", "letter", "stock"}) {
     SCOPED_TRACE(name);
     const std::string form = Example(name + ".frm");
     const std::string ui = dir / (name + ".ui");

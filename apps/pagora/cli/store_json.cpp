@@ -55,6 +55,7 @@ ordered_json Text(const newprev::TextItem& t, const newprev::PageStore& store) {
   j["WordWrap"] = t.WordWrap;
   j["Transparent"] = t.Transparent;
   j["HeightTag"] = t.HeightTag;
+  j["RightToLeft"] = t.RightToLeft;
   return j;
 }
 

@@ -191,8 +191,10 @@ TEST_F(PrintCheckOptionTest, CaptionBoxAndGlyphPlace) {
   EXPECT_FLOAT_EQ(printed->glyph->Top, static_cast<float>(y));
 }
 
-// Alignment 1 moves glyph and caption right together; a right-to-left form
-// right-aligns the caption in its box and leaves the places alone.
+// Alignment 1 moves glyph and caption right together. A right-to-left form
+// mirrors the control: the glyph at its right edge, the caption right-aligned
+// and ending 14 pixels left of the glyph's right edge; there Alignment 1 puts
+// the glyph at the left edge with the caption right of it.
 TEST_F(PrintCheckOptionTest, RightAlignmentAndRightToLeft) {
   struct Case {
     int16_t alignment;
@@ -200,7 +202,8 @@ TEST_F(PrintCheckOptionTest, RightAlignmentAndRightToLeft) {
     int16_t caption_align;
   };
   const double t = 2.4 / 7.2;  // the test printer's 600 dpi
-  for (const Case& c : {Case{0, false, 0}, Case{1, false, 0}, Case{0, true, 1}}) {
+  const double glyph_width = 15 * 13.5 / 14.7;
+  for (const Case& c : {Case{0, false, 0}, Case{1, false, 0}, Case{0, true, 1}, Case{1, true, 1}}) {
     SCOPED_TRACE(std::to_string(c.alignment) + (c.right_to_left ? " rtl" : ""));
     Module().Reset();
     testing::JobFixture f;
@@ -210,11 +213,20 @@ TEST_F(PrintCheckOptionTest, RightAlignmentAndRightToLeft) {
     f.Walk();
     const auto printed = Find(u"Box");
     ASSERT_TRUE(printed && printed->glyph);
-    const int32_t box_off = c.alignment == 1 ? Nearest(200 - 20 * t) : 0;
-    const double x0 = 100 + 25 + box_off;
-    EXPECT_FLOAT_EQ(printed->glyph->Left, static_cast<float>(x0));
-    EXPECT_EQ(printed->text.Left, Nearest((x0 + 14) * 14.7));
+    const int32_t box_off = c.alignment == 1 && !c.right_to_left ? Nearest(200 - 20 * t) : 0;
     EXPECT_EQ(printed->text.CaptionAlign, c.caption_align);
+    EXPECT_EQ(printed->text.RightToLeft, c.right_to_left);
+    if (!c.right_to_left || c.alignment == 1) {
+      const double x0 = 100 + 25 + box_off;
+      EXPECT_FLOAT_EQ(printed->glyph->Left, static_cast<float>(x0));
+      EXPECT_EQ(printed->text.Left, Nearest((x0 + 14) * 14.7));
+    } else {
+      const double right = 100 + 25 + 200;
+      EXPECT_FLOAT_EQ(printed->glyph->Left, static_cast<float>(right - glyph_width));
+      EXPECT_EQ(printed->text.Left + printed->text.Width, Nearest((right - 14) * 14.7));
+      // The caption stays on the control, clear of the glyph.
+      EXPECT_GE(printed->text.Left, Nearest(125 * 14.7));
+    }
   }
 }
 

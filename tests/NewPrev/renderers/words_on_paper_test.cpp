@@ -340,6 +340,11 @@ TEST_P(RightToLeftOnPaperTest, CaptionsReadInTheOrderTheyWereWritten) {
     top += 600;
   }
   EXPECT_FALSE(f.pagora->LVPrint());
+  for (const char* caption : captions) {
+    const TextItem* item = TextWithCaption(platform::FromUtf8(caption));
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->RightToLeft) << "the form reads right to left";
+  }
   // Leaving out the extraction's direction marks and its spacing around the
   // runs it embeds.
   const auto letters = [](const std::string& s) {
