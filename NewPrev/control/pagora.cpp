@@ -136,6 +136,10 @@ Verdict ZoomInRange(const PrintSettings&, const int16_t& value) {
   return value > 25 && value < 250 ? Verdict::Store : Verdict::Ignore;
 }
 
+Verdict KeyColumnsNotNegative(const PrintSettings&, const int16_t& value) {
+  return value >= 0 ? Verdict::Store : Verdict::Ignore;
+}
+
 // Not above 0 (NaN included): ignored silently.
 Verdict CopiesAboveZero(const PrintSettings&, const float& value) {
   return value > 0 ? Verdict::Store : Verdict::Drop;
@@ -218,6 +222,7 @@ void Pagora::SetErr_Mess(const std::u16string& value) { Assign(settings::Err_Mes
 void Pagora::SetGridLinesOK(bool value) { Assign(settings::GridLinesOK, value); }
 void Pagora::SetRightOffset(double value) { Assign(settings::RightOffset, value); }
 void Pagora::SetGridToFit(ToFit value) { Assign(settings::GridToFit, value); }
+void Pagora::SetKeyColumns(int16_t value) { Assign(settings::KeyColumns, value); }
 void Pagora::SetScalePrnGrph(double value) { Assign(settings::ScalePrnGrph, value); }
 void Pagora::SetClickToStop(const std::u16string& value) { Assign(settings::ClickToStop, value); }
 void Pagora::SetPagesDef(const std::u16string& value) { Assign(settings::PagesDef, value); }

@@ -67,6 +67,9 @@ struct PrintSettings {
   std::u16string ClickToStop = u"Click to Stop";
   std::u16string PagesDef = u"Page";
   std::u16string EscStr = u" ";
+  // Columns of a list view, flex grid or data grid repeated at the left of
+  // every later column strip, so that each strip keeps the rows' key.
+  int16_t KeyColumns = 0;
 };
 
 class Pagora : public platform::HostObject, public platform::ComponentEvents {
@@ -174,6 +177,8 @@ class Pagora : public platform::HostObject, public platform::ComponentEvents {
   void SetRightOffset(double value);
   ToFit GridToFit() const { return s_.GridToFit; }
   void SetGridToFit(ToFit value);
+  int16_t KeyColumns() const { return s_.KeyColumns; }
+  void SetKeyColumns(int16_t value);
   double ScalePrnGrph() const { return s_.ScalePrnGrph; }
   void SetScalePrnGrph(double value);
   const std::u16string& ClickToStop() const { return s_.ClickToStop; }

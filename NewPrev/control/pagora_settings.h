@@ -60,6 +60,7 @@ Verdict ZoomInRange(const PrintSettings& current, const int16_t& value);
 Verdict CopiesAboveZero(const PrintSettings& current, const float& value);
 Verdict FromPageInOrder(const PrintSettings& current, const int16_t& value);
 Verdict ToPageInOrder(const PrintSettings& current, const int16_t& value);
+Verdict KeyColumnsNotNegative(const PrintSettings& current, const int16_t& value);
 // The printer takes the orientation at once.
 void OrientationToPrinter(const PrintSettings& now);
 
@@ -113,6 +114,8 @@ inline constexpr Setting<double> ScalePrnGrph{u"ScalePrnGrph", &S::ScalePrnGrph}
 inline constexpr Setting<String> ClickToStop{u"ClickToStop", &S::ClickToStop};
 inline constexpr Setting<String> PagesDef{u"PagesDef", &S::PagesDef};
 inline constexpr Setting<String> EscStr{u"EscStr", &S::EscStr};
+inline constexpr Setting<int16_t> KeyColumns{u"KeyColumns", &S::KeyColumns,
+                                             KeyColumnsNotNegative};
 
 // Every property, in the order the property bag keeps them.
 inline constexpr std::tuple kAll{Color,
@@ -152,7 +155,8 @@ inline constexpr std::tuple kAll{Color,
                                  ScalePrnGrph,
                                  ClickToStop,
                                  PagesDef,
-                                 EscStr};
+                                 EscStr,
+                                 KeyColumns};
 
 // Calls `f` with every row, in the order of kAll.
 template <class F>

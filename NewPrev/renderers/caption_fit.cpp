@@ -167,6 +167,66 @@ CaptionBox FitCaption(const platform::FontSpec& font, std::u16string_view captio
   return box;
 }
 
+std::u16string BreakHeading(const platform::FontSpec& font, std::u16string_view heading,
+                            int32_t width_twips, const CaptionDevice& printer, int32_t& lines) {
+  lines = 1;
+  if (heading.empty() || font.size <= 0 ||
+      heading.find_first_of(u"\r\n") != std::u16string_view::npos) {
+    return std::u16string(heading);
+  }
+  platform::TextMetrics& metrics = platform::SystemTextMetrics();
+  const auto width = [&](std::u16string_view text) {
+    return metrics.Extent(font, text, printer.dpi).width;
+  };
+  // The room of the wrapped text, as FitCaption and the replay give it.
+  const int32_t room = std::max(
+      1, platform::RoundToInt32(width_twips / printer.twips_per_pixel) - printer.inset_width_px);
+  if (width(heading) <= room) return std::u16string(heading);
+
+  std::vector<std::u16string> out;
+  std::u16string line;
+  // Appends a word to the lines, breaking it where it is wider than a line.
+  const auto add_word = [&](std::u16string_view word) {
+    std::u16string trial = line.empty() ? std::u16string(word) : line + u" " + std::u16string(word);
+    if (width(trial) <= room) {
+      line = std::move(trial);
+      return;
+    }
+    if (!line.empty()) {
+      out.push_back(std::move(line));
+      line.clear();
+    }
+    while (!word.empty() && width(word) > room) {
+      // The longest head of the word that fits, at least one character.
+      size_t n = 1;
+      while (n < word.size() && width(word.substr(0, n + 1)) <= room) ++n;
+      // Keep a surrogate pair whole.
+      if (n < word.size() && (word[n] & 0xFC00) == 0xDC00 && n > 1) --n;
+      out.emplace_back(word.substr(0, n));
+      word.remove_prefix(n);
+    }
+    line = std::u16string(word);
+  };
+  size_t start = 0;
+  while (start <= heading.size()) {
+    const size_t space = heading.find(u' ', start);
+    const std::u16string_view word =
+        heading.substr(start, space == std::u16string_view::npos ? space : space - start);
+    if (!word.empty()) add_word(word);
+    if (space == std::u16string_view::npos) break;
+    start = space + 1;
+  }
+  if (!line.empty()) out.push_back(std::move(line));
+  if (out.size() > static_cast<size_t>(kMaxHeadingLines)) out.resize(kMaxHeadingLines);
+  std::u16string joined;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (i > 0) joined += u'\n';
+    joined += out[i];
+  }
+  lines = std::max<int32_t>(1, static_cast<int32_t>(out.size()));
+  return joined;
+}
+
 float OneLineCaptionSize(const platform::FontSpec& font, std::u16string_view caption,
                          int32_t width_twips, int32_t height_twips, const CaptionDevice& printer) {
   if (caption.empty() || font.size <= 0) return font.size;

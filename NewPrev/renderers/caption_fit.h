@@ -39,6 +39,18 @@ struct CaptionBox {
 CaptionBox FitCaption(const platform::FontSpec& font, std::u16string_view caption, bool word_wrap,
                       int32_t width_twips, const CaptionDevice& printer);
 
+// A heading broken into the lines it needs in a box `width_twips` wide on
+// `printer`: at spaces where the next word would pass the box's right edge,
+// and inside a word that is wider than the box by itself (a heading must
+// not lose its last letters at the column edge). The lines are joined by
+// line feeds; a heading that fits stays as it is. `lines` gets the count.
+std::u16string BreakHeading(const platform::FontSpec& font, std::u16string_view heading,
+                            int32_t width_twips, const CaptionDevice& printer, int32_t& lines);
+
+// The most lines a heading is broken into; the rest of a longer one is cut
+// at the box's edge as before.
+inline constexpr int32_t kMaxHeadingLines = 4;
+
 // The printed size, in points, at which a caption on a box one line high
 // keeps every word on its line. The classic faces are often replaced by
 // faces a little wider, so a caption the designer fitted tightly to its box

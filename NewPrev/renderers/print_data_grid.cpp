@@ -8,6 +8,7 @@
 
 #include "NewPrev/control/pagora.h"
 #include "NewPrev/job/print_job.h"
+#include "NewPrev/renderers/caption_fit.h"
 #include "NewPrev/state.h"
 #include "NewPrev/store/page_store.h"
 #include "platform/host/control_site.h"
@@ -74,6 +75,8 @@ struct Column {
   int16_t alignment = 0;
   bool wrap = false;
   std::u16string caption;
+  std::u16string heading;  // the caption broken into the lines its cell needs
+  bool heading_wraps = false;
 };
 
 // A font of the grid as the records need it: its attributes and its index
@@ -207,7 +210,9 @@ class DataGridRenderer {
     int32_t last_col = overflow ? fit_last : count - 1;
     bool finished = false;
     TryGet(caption_, grid_, kCaption);
-    PrintCaptionBar(first_col, last_col);
+    keys_ = std::clamp<int32_t>(pagora.KeyColumns(), 0, std::max(count - 1, 0));
+    SetStrip(first_col, last_col);
+    PrintCaptionBar();
     while (advance >= 0) {
       job_.YieldIfDue();
       if (job_.JobAborted()) {
@@ -218,8 +223,8 @@ class DataGridRenderer {
       TryGet(dividers, grid_, kRowDividerStyle);
       frame_ = dividers != 0 && pagora.GridLinesOK() ? 1 : 0;
       const bool heading = heading_pending;
-      row_h_ = heading ? head_lines_ * row_h0_ : row_h0_;
-      PrintRow(heading, first_col, last_col);
+      row_h_ = heading ? heading_h_ : row_h0_;
+      PrintRow(heading);
 
       if (heading) {
         heading_pending = false;
@@ -238,7 +243,11 @@ class DataGridRenderer {
         }
         first_col = fit_last + 1;
         const int32_t x = StripX();
+        // A later strip starts with the key columns.
         int32_t w = 0;
+        for (int32_t c = 0; c < std::min(keys_, first_col); ++c) {
+          if (columns_[c].visible) w = Nearest(w + columns_[c].width / tpp_);
+        }
         int32_t stop = count;
         for (int32_t c = first_col; c < count; ++c) {
           if (columns_[c].visible) w = Nearest(w + columns_[c].width / tpp_);
@@ -251,7 +260,8 @@ class DataGridRenderer {
         last_col = fit_last;
         overflow = fit_last < count - 1;
         if (!overflow) last_col = count - 1;
-        PrintCaptionBar(first_col, last_col);
+        SetStrip(first_col, last_col);
+        PrintCaptionBar();
         ScrollToFirst();
         rows_done = 0;
         platform::IgnoreError(grid_->Let(kRow, Variant(0)));
@@ -398,12 +408,12 @@ class DataGridRenderer {
 
   // The grid's caption bar above the headings of a strip: one line of the
   // heading font across the strip's columns, centred.
-  void PrintCaptionBar(int32_t first_col, int32_t last_col) {
+  void PrintCaptionBar() {
     if (caption_.empty()) return;
     int64_t width = 0;
-    for (int32_t c = first_col; c <= last_col; ++c) {
+    for (const int32_t c : strip_) {
       const Column& col = columns_[static_cast<size_t>(c)];
-      if (col.visible) width += Nearest(col.width / tpp_ * zoom_ * 0.98);
+      if (col.visible) width += CellWidth(col);
     }
     if (width <= 0) return;
     int64_t x = rtl_ ? geo_.PagePixelWidth - (job_.RightMarginPx + job_.LeftMarginPx) - width
@@ -434,22 +444,46 @@ class DataGridRenderer {
     job_.CurrentY += row_h0_;
   }
 
-  void PrintRow(bool heading, int32_t first_col, int32_t last_col) {
+  int32_t CellWidth(const Column& col) const { return Nearest(col.width / tpp_ * zoom_ * 0.98); }
+
+  // The columns of the strip from `first` to `last`: on a later strip the
+  // key columns come first. The heading row is HeadLines rows high, more
+  // when a heading needs more lines in its column.
+  void SetStrip(int32_t first, int32_t last) {
+    strip_.clear();
+    for (int32_t c = 0; c < std::min(keys_, first); ++c) strip_.push_back(c);
+    for (int32_t c = first; c <= last; ++c) strip_.push_back(c);
+    const CaptionDevice printer = PrinterOfJob(tpp_ / geo_.PrnScale);
+    platform::FontSpec font = head_font_.font_spec;
+    font.size = static_cast<float>(font.size * zoom_);
+    int32_t lines = head_lines_;
+    for (const int32_t c : strip_) {
+      Column& col = columns_[static_cast<size_t>(c)];
+      if (!col.visible) continue;
+      int32_t n = 1;
+      col.heading = BreakHeading(font, col.caption, Nearest(CellWidth(col) * tpp_), printer, n);
+      col.heading_wraps = n > 1;
+      lines = std::max(lines, n);
+    }
+    heading_h_ = lines * row_h0_;
+  }
+
+  void PrintRow(bool heading) {
     const RowFont& font = heading ? head_font_ : font_;
     // 64 bits: absurd column widths cannot overflow the running edge.
     int64_t x = rtl_ ? geo_.PagePixelWidth - (job_.RightMarginPx + job_.LeftMarginPx)
                      : Nearest(job_.ControlLeftPx());
-    for (int32_t c = first_col; c <= last_col; ++c) {
+    for (const int32_t c : strip_) {
       platform::IgnoreError(grid_->Let(kCol, Variant(c)));
       const Column& col = columns_[static_cast<size_t>(c)];
       if (!col.visible) continue;
       std::u16string caption;
       if (heading) {
-        caption = col.caption;
+        caption = col.heading;
       } else if (auto v = grid_->Get(kText); v.ok()) {
         if (auto s = v->TakeString(); s.ok()) caption = std::move(*s);
       }
-      const int32_t cell_w = Nearest(col.width / tpp_ * zoom_ * 0.98);
+      const int32_t cell_w = CellWidth(col);
       if (rtl_) x -= cell_w;
       TextItem& t = job_.store().AppendText();
       t.FontName = font.name;
@@ -470,7 +504,7 @@ class DataGridRenderer {
       t.Width = Nearest(cell_w * tpp_);
       t.Height = Nearest(row_h_ * tpp_);
       t.Frame = frame_;
-      t.WordWrap = col.wrap;
+      t.WordWrap = col.wrap || (heading && col.heading_wraps);
       if (!rtl_) x += cell_w;
     }
   }
@@ -499,6 +533,9 @@ class DataGridRenderer {
   std::optional<double> saved_height_;
   std::optional<int32_t> left_col_;
   std::u16string caption_;  // the caption bar's text; none when empty
+  int32_t keys_ = 0;        // key columns repeated on later strips
+  std::vector<int32_t> strip_;  // the columns of the strip in hand
+  int32_t heading_h_ = 0;       // the heading row of the strip in hand
 };
 
 }  // namespace

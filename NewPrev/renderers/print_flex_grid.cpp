@@ -186,6 +186,8 @@ class FlexGridRenderer {
 
     int32_t first_col = 0;
     int32_t last_col = overflow ? fit_last : cols_ - 1;
+    keys_ = std::clamp<int32_t>(pagora.KeyColumns(), 0, std::max(cols_ - 1, 0));
+    SetStrip(first_col, last_col);
     last_row_ = LastRowWithContent();
 
     bool break_pending = false;
@@ -216,7 +218,7 @@ class FlexGridRenderer {
       const bool hidden = row_height_ == 0;
       if (!hidden) {
         row_h_ = Nearest(row_height_ * zoom_ / geo_.TwipsPerPixelY + 3) - 3;
-        PrintRow(r, first_col, last_col, split);
+        PrintRow(r, split);
         if (r >= fix_rows_) repeat_allowed = true;
       }
 
@@ -253,7 +255,11 @@ class FlexGridRenderer {
         if (job_.StopRequested) return;
       }
       const int32_t x = StripX();
+      // A later strip starts with the key columns.
       int32_t w = 0;
+      for (int32_t c = 0; c < std::min(keys_, first_col); ++c) {
+        w = Nearest(w + widths_[c] * job_zoom_ / tpp_ + 8);
+      }
       int32_t stop = cols_;
       for (int32_t c = first_col; c < cols_; ++c) {
         w = Nearest(w + widths_[c] * job_zoom_ / tpp_ + 8);
@@ -269,6 +275,7 @@ class FlexGridRenderer {
         overflow = false;
         last_col = cols_ - 1;
       }
+      SetStrip(first_col, last_col);
       repeating = false;
       repeat_allowed = true;
       r = 0;
@@ -401,7 +408,16 @@ class FlexGridRenderer {
     }
   }
 
-  void PrintRow(int32_t r, int32_t first_col, int32_t last_col, bool split) {
+  // The columns of the strip from `first` to `last`; on a later strip the
+  // key columns come first.
+  void SetStrip(int32_t first, int32_t last) {
+    strip_.clear();
+    for (int32_t c = 0; c < std::min(keys_, first); ++c) strip_.push_back(c);
+    for (int32_t c = first; c <= last; ++c) strip_.push_back(c);
+    strip_first_ = first;
+  }
+
+  void PrintRow(int32_t r, bool split) {
     PageStore& store = job_.store();
     const int32_t right_limit = geo_.PagePixelWidth - job_.RightMarginPx;
     // 64 bits: absurd column widths cannot overflow the running edge.
@@ -409,7 +425,7 @@ class FlexGridRenderer {
                      : Nearest(job_.ControlLeftPx());
     const bool colour = job_.ColorOutput == 2;
     ObjectRef picture;
-    for (int32_t c = first_col; c <= last_col; ++c) {
+    for (const int32_t c : strip_) {
       const int32_t width = widths_[c];
       if (width == 0) continue;
       IgnoreLet(kCol, c);
@@ -419,7 +435,7 @@ class FlexGridRenderer {
         if (x + cell_w > right_limit) {
           // The first column of a strip wider than the page is cut at the
           // margin rather than lost; elsewhere the rest of the row is.
-          if (!(split && c == first_col) || x >= right_limit) break;
+          if (!(split && c == strip_first_) || x >= right_limit) break;
           cell_w = static_cast<int32_t>(right_limit - x);
         }
       } else {
@@ -527,6 +543,9 @@ class FlexGridRenderer {
   int32_t row_height_ = -1;  // twips of the row in hand; a failed read keeps the last
   std::vector<int32_t> widths_;
   std::vector<int16_t> aligns_;
+  int32_t keys_ = 0;            // key columns repeated on later strips
+  std::vector<int32_t> strip_;  // the columns of the strip in hand
+  int32_t strip_first_ = 0;     // its first column after the key columns
   int16_t font_name_ = 0;
   float charset_ = 0;
   int32_t back_color_ = 0;

@@ -7,6 +7,7 @@
 
 #include "NewPrev/control/pagora.h"
 #include "NewPrev/job/print_job.h"
+#include "NewPrev/renderers/caption_fit.h"
 #include "NewPrev/state.h"
 #include "NewPrev/store/page_store.h"
 #include "platform/host/control_site.h"
@@ -48,6 +49,8 @@ struct Column {
   double width = 0;  // twips
   int16_t alignment = 0;
   std::u16string text;
+  std::u16string heading;  // the text broken into the lines its cell needs
+  bool heading_wraps = false;
 };
 
 class ListViewRenderer {
@@ -114,12 +117,16 @@ class ListViewRenderer {
     ObjectRef items;
     int32_t item_count = 0;
     if (TryGet(items, list_, kListItems) && items) TryGet(item_count, items, kCount);
+    // A list without items still prints its heading row, as grids do.
+    const bool headings_only = item_count == 0 && count > 0;
+    keys_ = std::clamp<int32_t>(pagora.KeyColumns(), 0, std::max(count - 1, 0));
     int32_t last_col = overflow ? last_fit : count;
+    SetStrip(first_col, last_col);
     bool heading = true;
     // The page test waits for an item row below a heading, so that a heading
     // taller than half a page cannot repeat for ever.
     bool page_has_item = false;
-    for (int32_t i = 1; i <= item_count;) {
+    for (int32_t i = 1; i <= item_count || (headings_only && heading);) {
       job_.YieldIfDue();
       if (job_.JobAborted()) break;
       frame_ = grid_lines_on ? 1 : 0;
@@ -127,12 +134,14 @@ class ListViewRenderer {
       ObjectRef item;
       if (!is_heading) TryGet(item, items, kItem, platform::Index(i));
       int64_t x = x0_;  // 64 bits: absurd widths cannot overflow the edge
-      for (int32_t c = first_col; c <= last_col; ++c) AppendCell(c, item, is_heading, x);
+      const int32_t h = is_heading ? heading_h_ : row_h_;
+      for (const int32_t c : strip_) AppendCell(c, item, is_heading, x, h);
       heading = false;
-      job_.CurrentY += row_h_;
+      job_.CurrentY += h;
       if (!is_heading) page_has_item = true;
 
-      if (!is_heading && i == item_count && overflow) {
+      const bool strip_done = headings_only ? is_heading : !is_heading && i == item_count;
+      if (strip_done && overflow) {
         // The next strip lists the items again for the columns that follow.
         first_col = last_fit + 1;
         job_.CurrentY += 2 * row_h_;
@@ -145,6 +154,7 @@ class ListViewRenderer {
         heading = true;
         overflow = FitStrip(first_col, 20, last_fit);
         last_col = last_fit;
+        SetStrip(first_col, last_col);
         i = 1;
         continue;
       }
@@ -196,6 +206,10 @@ class ListViewRenderer {
   bool FitStrip(int32_t first, int32_t allowance, int32_t& last_fit) const {
     const int32_t count = static_cast<int32_t>(columns_.size());
     double w = 0;
+    // A later strip starts with the key columns.
+    for (int32_t c = 1; c <= std::min(keys_, first - 1); ++c) {
+      w += columns_[static_cast<size_t>(c - 1)].width / tpp_;
+    }
     for (int32_t c = first; c <= count; ++c) {
       w += columns_[static_cast<size_t>(c - 1)].width / tpp_;
       if (w * job_zoom_ + x0_ + job_.RightMarginPx + allowance > geo_.PagePixelWidth) {
@@ -218,11 +232,34 @@ class ListViewRenderer {
     zoom_ = room > 0 ? room / w : geo_.PagePixelWidth / (w + x0_ + job_.RightMarginPx + 120);
   }
 
-  void AppendCell(int32_t c, const ObjectRef& item, bool heading, int64_t& x) {
+  // The columns of the strip from `first` to `last`: on a later strip the
+  // key columns come first. The heading row grows to the lines its longest
+  // heading needs in its column.
+  void SetStrip(int32_t first, int32_t last) {
+    strip_.clear();
+    for (int32_t c = 1; c <= std::min(keys_, first - 1); ++c) strip_.push_back(c);
+    for (int32_t c = first; c <= last; ++c) strip_.push_back(c);
+    const CaptionDevice printer = PrinterOfJob(tpp_ / geo_.PrnScale);
+    platform::FontSpec font = font_;
+    font.size = static_cast<float>(font_.size * zoom_);
+    int32_t lines = 1;
+    for (const int32_t c : strip_) {
+      Column& col = columns_[static_cast<size_t>(c - 1)];
+      int32_t n = 1;
+      col.heading = BreakHeading(font, col.text, Nearest(CellWidth(col) * tpp_), printer, n);
+      col.heading_wraps = n > 1;
+      lines = std::max(lines, n);
+    }
+    heading_h_ = row_h_ * lines;
+  }
+
+  int32_t CellWidth(const Column& col) const { return Nearest(col.width / tpp_ * zoom_ + 8); }
+
+  void AppendCell(int32_t c, const ObjectRef& item, bool heading, int64_t& x, int32_t row_h) {
     const Column& col = columns_[static_cast<size_t>(c - 1)];
     std::u16string caption;
     if (heading) {
-      caption = col.text;
+      caption = col.heading;
     } else if (item) {
       if (c == 1) {
         TryGet(caption, item, kText);
@@ -230,7 +267,7 @@ class ListViewRenderer {
         TryGet(caption, item, kSubItems, platform::Index(c - 1));
       }
     }
-    const int32_t cell_w = Nearest(col.width / tpp_ * zoom_ + 8);
+    const int32_t cell_w = CellWidth(col);
     TextItem& t = job_.store().AppendText();
     t.FontName = font_name_;
     t.Bold = font_.bold;
@@ -246,9 +283,9 @@ class ListViewRenderer {
     t.Left = Nearest(x * tpp_ + 5);
     t.Top = Nearest(job_.CurrentY * tpp_);
     t.Width = Nearest(cell_w * tpp_);
-    t.Height = Nearest(row_h_ * tpp_);
+    t.Height = Nearest(row_h * tpp_);
     t.Frame = frame_;
-    t.WordWrap = false;
+    t.WordWrap = heading && col.heading_wraps;
     x += cell_w;
   }
 
@@ -263,6 +300,9 @@ class ListViewRenderer {
   int16_t font_name_ = 0;
   int32_t x0_ = 0;
   int32_t row_h_ = 0;
+  int32_t heading_h_ = 0;  // the heading row of the strip in hand
+  int32_t keys_ = 0;       // key columns repeated on later strips
+  std::vector<int32_t> strip_;  // the columns of the strip in hand, 1-based
   int16_t frame_ = 0;
   int32_t back_ = kWhite;
   int32_t fore_ = 0;

@@ -272,5 +272,48 @@ TEST(GridExamples, OutsideGridsPrintAndWhatCannotPrintIsNamed) {
   EXPECT_GT((*end)["Top"].get<int>() - (*last)["Top"].get<int>(), 1000);
 }
 
+// A list view too wide for the page: with --key-columns 1 the second strip
+// names its supplier again; a bad count is bad usage.
+TEST(GridExamples, KeyColumnsRepeatTheSupplierOnTheSecondStrip) {
+  TempDir dir;
+  WriteFile(dir / "suppliers.frm",
+            "VERSION 5.00\nBegin VB.Form frmSuppliers\n   ClientHeight = 6000\n"
+            "   ClientWidth = 9000\n   Begin MSComctlLib.ListView lvSuppliers\n"
+            "      Height = 2500\n      Left = 240\n      Top = 240\n      Width = 8000\n"
+            "   End\nEnd\n");
+  WriteFile(dir / "suppliers.frm.json", R"json({"format": 1, "controls": {"lvSuppliers": {
+    "columns": [{"text": "Supplier", "width": 2500}, {"text": "Street", "width": 3000},
+                {"text": "City", "width": 2500}, {"text": "Telephone", "width": 2500},
+                {"text": "Terms", "width": 2500}],
+    "items": [["Nordic Steel", "Havnegata 4", "Oslo", "+47 22 00 11", "30 days"],
+              ["Baltic Fasteners", "Brivibas 12", "Riga", "+371 670 000", "14 days"]]}}})json");
+  for (const bool keys : {false, true}) {
+    SCOPED_TRACE(keys);
+    std::vector<std::string> args = {"dump", dir / "suppliers.frm"};
+    if (keys) args.insert(args.end(), {"--key-columns", "1"});
+    CommandRun r = RunCommand(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json dump = json::parse(r.out);
+    EXPECT_EQ(CountNamed(dump, "Nordic Steel"), keys ? 2 : 1);
+    EXPECT_EQ(CountNamed(dump, "Supplier"), keys ? 2 : 1);
+    EXPECT_EQ(CountNamed(dump, "30 days"), 1);
+    if (keys) {
+      // On the same row as its terms.
+      const json* terms = TextNamed(dump, "30 days");
+      int key_top = -1;
+      for (const json& p : dump["pages"]) {
+        for (const json& item : p["items"]) {
+          if (item["kind"] == "text" && item["Caption"] == "Nordic Steel") key_top = item["Top"];
+        }
+      }
+      ASSERT_TRUE(terms);
+      EXPECT_EQ(key_top, (*terms)["Top"].get<int>());
+    }
+  }
+  CommandRun bad = RunCommand({"dump", dir / "suppliers.frm", "--key-columns", "-1"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("--key-columns needs a whole number"), std::string::npos) << bad.err;
+}
+
 }  // namespace
 }  // namespace pagora_cli::testing

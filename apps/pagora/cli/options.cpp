@@ -97,6 +97,8 @@ std::string UsageText() {
          "  --fit-width            lower Zoom as far as needed for the form's content to fit\n"
          "                         between the margins (Zoom 26 at the least)\n"
          "  --dpi N                printer resolution in dots per inch (72 to 2400)\n"
+         "  --key-columns N        repeat the first N columns of a wide grid or list at the\n"
+         "                         left of each later column strip (the KeyColumns setting)\n"
          "  --printer NAME         print on (and lay out for) the named printer\n"
          "  --pdf FILE             print to this PDF file\n"
          "  --pdf-engine pagora|qt the PDF printer's writer: the project's own (default)\n"
@@ -210,6 +212,15 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
         r.error = "unknown paper " + v + " (A4, Letter, Legal, A3 or A5)";
         return r;
       }
+    } else if (arg == "--key-columns") {
+      if (!value(v)) return r;
+      int n = -1;
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || end != v.data() + v.size() || n < 0 || n > 32767) {
+        r.error = "--key-columns needs a whole number from 0 to 32767, not " + v;
+        return r;
+      }
+      o.settings.emplace_back("KeyColumns", v);
     } else if (arg == "--dpi") {
       if (!value(v)) return r;
       int dpi = 0;

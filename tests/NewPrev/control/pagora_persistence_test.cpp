@@ -53,6 +53,7 @@ const std::vector<std::u16string> kKeys = {
     u"ClickToStop",
     u"PagesDef",
     u"EscStr",
+    u"KeyColumns",
 };
 
 // A non-default value for every saved setting but TitlesFont.
@@ -93,6 +94,7 @@ std::vector<std::pair<std::u16string, Variant>> NonDefaults() {
       {u"ClickToStop", u"Halt"},
       {u"PagesDef", u"Pg"},
       {u"EscStr", u"*"},
+      {u"KeyColumns", Variant::Integer(2)},
   };
 }
 

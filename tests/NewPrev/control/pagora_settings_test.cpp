@@ -63,6 +63,7 @@ TEST_F(PagoraTest, EveryPropertyIsReachableByNameAndMarksItsChange) {
       {u"ClickToStop", u"Stop"},
       {u"PagesDef", u"Seite"},
       {u"EscStr", u"x"},
+      {u"KeyColumns", Variant::Integer(1)},
   };
   for (const auto& c : cases) {
     site.changes.clear();
@@ -100,6 +101,17 @@ TEST_F(PagoraTest, ZoomKeepsItsValueOutside26To249ButStillMarksTheChange) {
   EXPECT_EQ(control->Let(u"Zoom", 40000.0).number(), platform::kErrOverflow);
   EXPECT_EQ(control->Zoom(), 120);
   EXPECT_TRUE(site.changes.empty());
+}
+
+// KeyColumns keeps its value when given a negative count, as Zoom does out
+// of its range.
+TEST_F(PagoraTest, KeyColumnsKeepsItsValueForANegativeCount) {
+  EXPECT_EQ(control->KeyColumns(), 0);
+  ASSERT_TRUE(control->Let(u"KeyColumns", Variant::Integer(2)).ok());
+  site.changes.clear();
+  ASSERT_TRUE(control->Let(u"KeyColumns", Variant::Integer(-1)).ok());
+  EXPECT_EQ(control->KeyColumns(), 2);
+  EXPECT_EQ(site.changes, std::vector<std::u16string>{u"KeyColumns"});
 }
 
 TEST_F(PagoraTest, PageRangeRefusesOutOfOrderValuesWithAMessage) {

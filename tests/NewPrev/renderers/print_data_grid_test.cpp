@@ -147,6 +147,41 @@ TEST(DataGridRenderer, TheCaptionBarStandsAboveTheHeadings) {
   EXPECT_NEAR(CellsNamed(u"H5")[0].text.Top, strip2.Top + strip2.Height, 1);
 }
 
+// KeyColumns repeats the first columns at the left of every later strip, and
+// a heading wider than its column wraps, growing the heading row.
+TEST(DataGridRenderer, KeyColumnsAndWrappedHeadings) {
+  DataGridEnv env;
+  auto grid = env.AddGrid(3, 10);
+  ASSERT_TRUE(grid->Let(u"Caption", Variant(u"Stock")));
+  grid->column(7).caption = u"Warehouse location";
+  env.pagora->SetKeyColumns(1);
+  auto job = env.Walk();
+  const int32_t x = NearestInt(NearestInt(294 / kTpp + job->LeftMarginPx) * kTpp + 5);
+  ASSERT_EQ(CellsNamed(u"H0").size(), 2u);
+  const TextItem key_heading = CellsNamed(u"H0")[1].text;
+  EXPECT_EQ(key_heading.Left, x);
+  for (int r = 0; r < 3; ++r) {
+    ASSERT_EQ(CellsNamed(Field(r, 0)).size(), 2u);
+    EXPECT_EQ(CellsNamed(Field(r, 1)).size(), 1u);
+    const TextItem key = CellsNamed(Field(r, 0))[1].text;
+    const TextItem own = CellsNamed(Field(r, 5))[0].text;
+    EXPECT_EQ(own.Left, key.Left + key.Width);
+    EXPECT_EQ(own.Top, key.Top);
+  }
+  // The caption bar of the second strip spans its key column too.
+  const TextItem bar = CellsNamed(u"Stock")[1].text;
+  EXPECT_EQ(bar.Left, x);
+  // "Warehouse location" needs two lines in its 100-pixel column: the second
+  // strip's heading row is two rows high, its records start below it.
+  const TextItem wrapped = CellsNamed(u"Warehouse\nlocation")[0].text;
+  EXPECT_TRUE(wrapped.WordWrap);
+  EXPECT_EQ(key_heading.Height, wrapped.Height);
+  const TextItem first = CellsNamed(Field(0, 5))[0].text;
+  EXPECT_NEAR(wrapped.Height, 2 * first.Height, 1);
+  EXPECT_NEAR(first.Top, wrapped.Top + wrapped.Height, 1);
+  EXPECT_EQ(CellsNamed(u"H1")[0].text.Height, first.Height);  // the first strip's stays
+}
+
 // Wide grids print every record in every strip, also when the grid's count
 // of records is only an estimate; the first strip ends before the column
 // that crosses the margin.

@@ -239,6 +239,32 @@ TEST(FlexGridRenderer, WideGridsFollowGridToFit) {
   }
 }
 
+// KeyColumns repeats the first columns at the left of every later strip, in
+// each row; the later strip's own columns follow them, and fewer of them fit.
+TEST(FlexGridRenderer, KeyColumnsLeadEveryLaterStrip) {
+  GridEnv env;
+  env.AddGrid(4, 10, 1470);
+  env.pagora->SetKeyColumns(2);
+  auto job = env.Walk();
+  const int32_t x = NearestInt(NearestInt(294 / kTpp + job->LeftMarginPx) * kTpp + 5);
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 10; ++c) {
+      EXPECT_EQ(CellsNamed(CellText(r, c)).size(), c < 2 ? 2u : 1u) << r << "," << c;
+    }
+    const TextItem key0 = CellsNamed(CellText(r, 0))[1].text;
+    const TextItem key1 = CellsNamed(CellText(r, 1))[1].text;
+    const TextItem own = CellsNamed(CellText(r, 6))[0].text;
+    EXPECT_EQ(key0.Left, x);
+    EXPECT_EQ(key1.Left, key0.Left + key0.Width);
+    EXPECT_EQ(own.Left, key1.Left + key1.Width);
+    EXPECT_EQ(own.Top, key0.Top);
+  }
+  // Six columns fit a strip: the second strip holds two keys and four of its
+  // own, 6 to 9.
+  EXPECT_EQ(PageOf(0, 9), 0);
+  EXPECT_EQ(CellsNamed(CellText(0, 9))[0].text.Top, CellsNamed(CellText(0, 6))[0].text.Top);
+}
+
 // A strip whose first column alone is wider than the page still prints that
 // column, cut at the margin, and the job goes on to the next strip.
 TEST(FlexGridRenderer, AColumnWiderThanThePageStillMakesProgress) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,7 +89,7 @@ TEST(ListViewRenderer, ItemsFlowOverPagesUnderTheHeadingRow) {
 }
 
 // A monochrome job prints black on white, headings included; GridLinesOK off
-// frames nothing; an empty list prints nothing, not even its headings.
+// frames nothing; an empty list prints its heading row alone.
 TEST(ListViewRenderer, MonochromeGridLinesAndEmptyLists) {
   {
     ListViewEnv env;
@@ -105,8 +107,21 @@ TEST(ListViewRenderer, MonochromeGridLinesAndEmptyLists) {
       EXPECT_EQ(c.text.Frame, 0);
     }
   }
+  {
+    // An empty list prints its heading row, once.
+    ListViewEnv env;
+    env.AddList(0, 3, 1470);
+    env.Walk();
+    const auto cells = PrintedCells();
+    ASSERT_EQ(cells.size(), 3u);
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(cells[static_cast<size_t>(c)].text.Caption, u"H" + Num(c + 1));
+      EXPECT_EQ(cells[static_cast<size_t>(c)].text.BackColor, 0xC0C0C0);
+    }
+  }
+  // Without columns there is nothing to head.
   ListViewEnv env;
-  env.AddList(0, 3, 1470);
+  env.AddList(0, 0, 1470);
   env.Walk();
   EXPECT_TRUE(PrintedCells().empty());
 }
@@ -148,6 +163,65 @@ TEST(ListViewRenderer, WideListsFollowGridToFit) {
       EXPECT_EQ(heading.Top, NearestInt(job->TopMarginPx * kTpp));
     }
   }
+}
+
+// With KeyColumns every later strip starts with the key columns again, left
+// of its own; a list without items prints the headings of every strip.
+TEST(ListViewRenderer, KeyColumnsLeadEveryLaterStrip) {
+  for (const int items : {4, 0}) {
+    SCOPED_TRACE(items);
+    ListViewEnv env;
+    env.AddList(items, 10, 1470);
+    env.pagora->SetKeyColumns(1);
+    auto job = env.Walk();
+    const int32_t x = NearestInt(NearestInt(294 / kTpp + job->LeftMarginPx) * kTpp + 5);
+    // Columns 1 to 7 fit beside the margins; the second strip, the key
+    // column 1 and its own columns 8 to 10.
+    const auto h1 = CellsNamed(u"H1");
+    ASSERT_EQ(h1.size(), 2u);
+    const auto h8 = CellsNamed(u"H8");
+    ASSERT_EQ(h8.size(), 1u);
+    EXPECT_EQ(h1[1].text.Left, x);
+    EXPECT_EQ(h1[1].text.Top, h8[0].text.Top);
+    EXPECT_EQ(h8[0].text.Left, h1[1].text.Left + h1[1].text.Width);
+    EXPECT_EQ(CellsNamed(u"H2").size(), 1u);
+    for (int i = 1; i <= items; ++i) {
+      EXPECT_EQ(CellsNamed(ItemText(i, 1)).size(), 2u);
+      EXPECT_EQ(CellsNamed(ItemText(i, 10)).size(), 1u);
+      EXPECT_EQ(CellsNamed(ItemText(i, 1))[1].text.Top, CellsNamed(ItemText(i, 8))[0].text.Top);
+    }
+  }
+}
+
+// A heading wider than its column breaks onto a second line (inside the word
+// when the word alone is too wide) and the heading row of the strip grows by
+// a row; no letter is lost.
+TEST(ListViewRenderer, AHeadingWiderThanItsColumnWraps) {
+  ListViewEnv env;
+  auto lv = env.form->Add<ListView>(u"Lv1", {294, 588, 6000, 3000});
+  lv->AddColumn(u"Ονοματεπώνυμο", 500, 0);
+  lv->AddColumn(u"Qty", 1000, 1);
+  lv->AddItem(u"Παπαδόπουλος", {u"3"});
+  env.Walk();
+  ASSERT_EQ(CellsNamed(u"Qty").size(), 1u);
+  const TextItem qty = CellsNamed(u"Qty")[0].text;
+  const TextItem first = CellsNamed(u"Παπαδόπουλος")[0].text;
+  std::optional<TextItem> name;
+  for (const PrintedCell& c : PrintedCells()) {
+    if (c.text.Caption.find(u'\n') != std::u16string::npos) name = c.text;
+  }
+  ASSERT_TRUE(name.has_value());
+  const int lines = 1 + static_cast<int>(std::count(name->Caption.begin(), name->Caption.end(), u'\n'));
+  EXPECT_GE(lines, 2);
+  std::u16string letters = name->Caption;
+  letters.erase(std::remove(letters.begin(), letters.end(), u'\n'), letters.end());
+  EXPECT_EQ(letters, u"Ονοματεπώνυμο");
+  EXPECT_TRUE(name->WordWrap);
+  EXPECT_FALSE(qty.WordWrap);
+  EXPECT_EQ(qty.Height, name->Height);  // the whole heading row grows
+  EXPECT_EQ(name->Height, NearestInt(lines * RowHeight() * kTpp));
+  EXPECT_EQ(first.Top, NearestInt((NearestInt(name->Top / kTpp) + lines * RowHeight()) * kTpp));
+  EXPECT_EQ(first.Height, NearestInt(RowHeight() * kTpp));
 }
 
 // A column wider than the page still gets a strip of its own.
