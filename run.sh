@@ -16,7 +16,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev
   fontconfig fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
-  poppler-utils
+  poppler-utils xvfb xauth
   libharfbuzz-dev libfontconfig-dev libdeflate-dev libicu-dev qpdf
   libcups2-dev cups-daemon cups-client
 )

@@ -14,9 +14,18 @@
 #include "NewPrev/job/content_width.h"
 #include "NewPrev/store/page_store.h"
 #include "platform/device/device_context.h"
+#include "platform/device/printer.h"
 #include "platform/host/variant.h"
 
 namespace newprev {
+
+// A control the job could not print: its name (its type when even the name
+// cannot be read) and why.
+struct SkippedControl {
+  std::u16string Name;
+  int32_t Number = 0;  // the error number
+  std::u16string Message;
+};
 
 // A control of the form that shows something on the screen and that the walk
 // did not print: its name (with its index), class and why.
@@ -37,6 +46,7 @@ struct JobValues {
   int16_t DecoratedPages = 0;      // pages decorated so far in this job
   ContentWidth Width;              // what of the last walk ran past the printable width
   bool EndedAtToPage = false;      // the job stopped at ToPage with more of the form to print
+  std::vector<SkippedControl> Skipped;  // controls left out of the job, in form order
   std::vector<UnprintedControl> Unprinted;  // of the last walk, in the form's order
 };
 
@@ -50,6 +60,9 @@ struct PageGeometry {
   double TwipsPerPixelY = 14.7;
   double PrnScale = 14.7 / 2.4;  // layout pixels -> printer pixels
   double PenScale = 7.4 / 2.4;   // pen widths -> printer pixels
+  // The printer's unprintable strips in twips: page positions start at their
+  // corner on the sheet, on paper and in the preview alike.
+  platform::PrintableMargins SheetMargins;
 };
 
 // The solid brush of the last horizontal or vertical line printed, reused as
