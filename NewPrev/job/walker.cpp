@@ -606,13 +606,17 @@ void PrintFormControls(PrintJob& job) {
   auto form_name = Read<std::u16string>(job.HostForm, kName);
   if (!form_name.ok()) return abandon(form_name.status());
   job.module().Job.Unprinted.clear();
+  job.module().Job.Skipped.clear();
   job.ControlTable.reserve(controls->size() + 1);
   Status first_failure = Status::Ok();
   for (const ObjectRef& c : *controls) {
     job.YieldIfDue();
     if (!c) continue;
     auto entry = ExamineControl(job, c, *form_name);
-    if (!entry.ok() && first_failure.ok()) first_failure = entry.status();
+    if (!entry.ok()) {
+      if (first_failure.ok()) first_failure = entry.status();
+      job.SkipControl(c, entry.error());
+    }
     if (entry.ok() && entry->has_value()) job.ControlTable.push_back(std::move(**entry));
   }
   job.CurrentControl.reset();
