@@ -20,6 +20,22 @@ constexpr int64_t kMemoryFloor = 2000;
 
 PrintJob::PrintJob(Pagora& control, PrintModule& module) : control_(control), module_(module) {}
 
+void PrintJob::SkipControl(const platform::ObjectRef& control, const platform::HostError& why) {
+  SkippedControl skipped;
+  skipped.Number = why.number;
+  skipped.Message = why.message;
+  if (control) {
+    static const platform::MemberKey kName(u"Name");
+    static const platform::MemberKey kIndex(u"Index");
+    if (!platform::TryGet(skipped.Name, control, kName) || skipped.Name.empty()) {
+      skipped.Name = control->TypeName();
+    } else if (int32_t index = -1; platform::TryGet(index, control, kIndex) && index >= 0) {
+      skipped.Name += u"(" + platform::FormatNumber(index) + u")";
+    }
+  }
+  module_.Job.Skipped.push_back(std::move(skipped));
+}
+
 void PrintJob::Yield() { platform::CurrentUi().Yield(); }
 
 void PrintJob::YieldIfDue() { yield_(); }
@@ -71,7 +87,9 @@ void PrintJob::SetProgress(int32_t page_number) {
                                        u" .... " + platform::FormatNumber(page_number) + u"\n");
 }
 
-void PrintJob::FailPage(int32_t error_number) { ReportPrintError(module_, error_number); }
+void PrintJob::FailPage(int32_t error_number, std::u16string_view cause) {
+  ReportPrintError(module_, error_number, cause);
+}
 
 void PrintJob::NewPage() {
   JobValues& job = module_.Job;
@@ -116,7 +134,7 @@ void PrintJob::NewPage() {
 
   DecoratePage();
   if (platform::Status closed = module_.Store.ClosePage(); !closed.ok()) {
-    FailPage(closed.number());
+    FailPage(closed.number(), closed.error().message);
     return;
   }
   Interin::Instance().SetStoperForeColor(0);
@@ -191,7 +209,9 @@ void PrintJob::DecoratePage() {
 
 void PrintJob::CloseLastPage() {
   DecoratePage();
-  if (platform::Status closed = module_.Store.ClosePage(); !closed.ok()) FailPage(closed.number());
+  if (platform::Status closed = module_.Store.ClosePage(); !closed.ok()) {
+    FailPage(closed.number(), closed.error().message);
+  }
 }
 
 }  // namespace newprev

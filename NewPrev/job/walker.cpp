@@ -596,7 +596,9 @@ void PrintFormControls(PrintJob& job) {
   HostRestorer restorer(job);
   // Before the controls are collected a failure leaves nothing to print: the
   // job reports it once and is abandoned, instead of printing bare pages.
-  const auto abandon = [&](const Status& s) { ReportPrintError(job.module(), s.number()); };
+  const auto abandon = [&](const Status& s) {
+    ReportPrintError(job.module(), s.number(), s.error().message);
+  };
   if (Status s = Prepare(job, restorer); !s.ok()) return abandon(s);
 
   auto controls = FormControls(job.HostForm);
@@ -606,13 +608,17 @@ void PrintFormControls(PrintJob& job) {
   auto form_name = Read<std::u16string>(job.HostForm, kName);
   if (!form_name.ok()) return abandon(form_name.status());
   job.module().Job.Unprinted.clear();
+  job.module().Job.Skipped.clear();
   job.ControlTable.reserve(controls->size() + 1);
   Status first_failure = Status::Ok();
   for (const ObjectRef& c : *controls) {
     job.YieldIfDue();
     if (!c) continue;
     auto entry = ExamineControl(job, c, *form_name);
-    if (!entry.ok() && first_failure.ok()) first_failure = entry.status();
+    if (!entry.ok()) {
+      if (first_failure.ok()) first_failure = entry.status();
+      job.SkipControl(c, entry.error());
+    }
     if (entry.ok() && entry->has_value()) job.ControlTable.push_back(std::move(**entry));
   }
   job.CurrentControl.reset();

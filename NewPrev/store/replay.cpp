@@ -112,8 +112,9 @@ class PrinterReplay {
   // Twips to printer pixels.
   int32_t FromTwips(int32_t twips) const { return Nearest(twips / module_.Geometry.TwipsPerPixel); }
 
-  template <class Record>
-  static platform::Result<const Record*> At(const std::vector<Record>& records, int32_t index) {
+  template <class Records>
+  static platform::Result<const typename Records::value_type*> At(const Records& records,
+                                                                  int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= records.size()) {
       return HostError::Of(platform::kErrSubscript);
     }
@@ -214,6 +215,7 @@ class PrinterReplay {
     box.WordWrap = t.WordWrap;
     box.Transparent = t.Transparent;
     box.RightToLeft = t.RightToLeft;
+    box.AccessKey = t.AccessKey;
     return PrnFillRect(printer_, module_, box);
   }
 
@@ -259,13 +261,19 @@ void PrintStoredPages(int16_t first, int16_t last) {
   if (outcome.status.ok()) return;
   // A replay that stopped part way leaves no half document behind.
   CancelPrintJob();
-  if (!outcome.reported) ReportPrintError(module, outcome.status.number());
+  if (!outcome.reported) {
+    ReportPrintError(module, outcome.status.number(), outcome.status.error().message);
+  }
 }
 
 bool PrnStartDoc(PrinterDevice& printer) {
-  if (printer.Print(u" ").ok()) return true;
-  platform::CurrentUi().MessageBox(u"The printer is not ready: the document cannot be started.",
-                                   platform::MessageIcon::Critical);
+  const Status started = printer.Print(u" ");
+  if (started.ok()) return true;
+  // The printer's own words say what to mend (a folder that is missing, a
+  // file that is read-only, a queue that is stopped).
+  std::u16string text = u"The printer is not ready: the document cannot be started.";
+  if (!started.error().message.empty()) text += u"\n" + started.error().message;
+  platform::CurrentUi().MessageBox(text, platform::MessageIcon::Critical);
   platform::IgnoreError(printer.KillDoc());
   return false;
 }
