@@ -7,6 +7,7 @@
 #include "NewPrev/store/printed_items.h"
 #include "platform/device/picture.h"
 #include "platform/device/picture_holder.h"
+#include "platform/device/text_layout.h"
 #include "platform/host/font.h"
 #include "platform/host/rounding.h"
 #include "platform/host/steps.h"
@@ -218,6 +219,7 @@ Status PagePainter::PaintText(const TextItem& t) {
   printed.WordWrap = t.WordWrap;
   printed.Transparent = t.Transparent;
   printed.RightToLeft = t.RightToLeft;
+  printed.AccessKey = t.AccessKey;
   platform::DeviceContext* dc = surface().memory_dc();
   if (dc == nullptr) return HostError::Of(platform::kErrInvalidCall);
   const PrintedCaption place = PlacePrintedCaption(
@@ -237,10 +239,15 @@ Status PagePainter::PaintText(const TextItem& t) {
     layout.format = platform::kDtSingleLine | platform::kDtNoPrefix | platform::kDtNoClip |
                     (place.format & platform::kDtRtlReading);
   }
+  // The access key is drawn by prefix processing, underlined.
+  const std::u16string marked =
+      t.AccessKey >= 0 ? platform::MarkAccessKey(t.Caption, t.AccessKey) : std::u16string();
+  if (t.AccessKey >= 0) layout.format &= ~platform::kDtNoPrefix;
   layout.clip = place.text;
   surface().FillRect(Nearest(t.Left / tpp * z + v_.PageLeft), Nearest(t.Top / tpp * z + v_.PageTop),
-                     Nearest(t.Width / tpp * z), Nearest(t.Height / tpp * z * factor), t.Caption,
-                     t.CaptionAlign, t.Frame, t.WordWrap, t.Transparent, &layout);
+                     Nearest(t.Width / tpp * z), Nearest(t.Height / tpp * z * factor),
+                     t.AccessKey >= 0 ? marked : t.Caption, t.CaptionAlign, t.Frame, t.WordWrap,
+                     t.Transparent, &layout);
   return Status::Ok();
 }
 

@@ -68,6 +68,9 @@ struct TextItem {
   // The caption is a right-to-left paragraph (its control reads right to
   // left); otherwise its first strong character decides.
   bool RightToLeft = false;
+  // The character of Caption underlined as the control's access key (the
+  // caption's "&" prefixes are already taken out); -1 for none.
+  int32_t AccessKey = -1;
 };
 
 // A line in layout pixels.

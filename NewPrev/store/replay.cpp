@@ -213,6 +213,7 @@ class PrinterReplay {
     box.WordWrap = t.WordWrap;
     box.Transparent = t.Transparent;
     box.RightToLeft = t.RightToLeft;
+    box.AccessKey = t.AccessKey;
     return PrnFillRect(printer_, module_, box);
   }
 
