@@ -44,7 +44,8 @@ install_missing() {
 fuzz_packages=(clang libclang-rt-14-dev)
 
 build() {
-  cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DPAGORA_WERROR=${PAGORA_WERROR:-OFF}" >/dev/null
   cmake --build "$build_dir" --parallel "$(nproc)"
 }
 

@@ -111,6 +111,10 @@ void Prview::Load() {
   const QRect view = PxRect(kView);
   w.view->move(view.topLeft());
   w.view->SetSize(view.width(), view.height());
+  if (pending_view_size_) {
+    w.view->SetSize(pending_view_size_->first, pending_view_size_->second);
+    pending_view_size_.reset();
+  }
   w.vscrl->setGeometry(PxRect(kVScrl));
   w.hscrl->setGeometry(PxRect(kHScrl));
   w.corner->setGeometry(PxRect(kCorner));
@@ -155,14 +159,22 @@ bool Prview::IsVisible() const { return widget_ && widget_->isVisible(); }
 
 // --- Driver operations ----------------------------------------------------------
 
+// Every job sets the direction and the page picture's size, a job that
+// prints without preview too: the window is made only when it is shown, and
+// takes them then.
 void Prview::SetRightToLeft(bool right_to_left) {
-  Load();
   right_to_left_ = right_to_left;
-  widget_->setLayoutDirection(right_to_left ? Qt::RightToLeft : Qt::LeftToRight);
+  if (widget_) widget_->setLayoutDirection(right_to_left ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void Prview::SetViewSize(int32_t width_px, int32_t height_px) {
-  Load();
+  if (!widget_) {
+    pending_view_size_ = {width_px, height_px};
+    PreviewValues& v = PreviewState();
+    if (v.PreviewSurface) v.PreviewSurface->Finale();
+    v.SurfaceReady = false;
+    return;
+  }
   if (widget_->view->SetSize(width_px, height_px)) {
     // The surface copies into the view's image; a new image needs a new
     // surface at the next paint.

@@ -8,7 +8,8 @@
 // replay read the pages back. One store serves the whole library (see
 // state.h); a job always starts from an empty one.
 //
-// Growth is amortised constant time per append and interning is a hash lookup,
+// Growth is constant time per append (text records, the most numerous, grow
+// in chunks and are never moved) and interning is a hash lookup,
 // while indices, first-match results and the 16-bit limits on pages, font
 // names and pictures are those of a plain linear table.
 
@@ -19,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "NewPrev/store/chunked_array.h"
 #include "platform/host/error.h"
 #include "platform/host/variant.h"
 
@@ -203,7 +205,7 @@ class PageStore {
 
   // The arrays, for readers.
   const std::vector<PageItem>& PageItems() const { return page_items_; }
-  const std::vector<TextItem>& TextItems() const { return text_items_; }
+  const ChunkedArray<TextItem>& TextItems() const { return text_items_; }
   const std::vector<LineItem>& LineItems() const { return line_items_; }
   const std::vector<ShapeItem>& ShapeItems() const { return shape_items_; }
   const std::vector<PictureItem>& PictureItems() const { return picture_items_; }
@@ -217,8 +219,8 @@ class PageStore {
   std::span<const PageItem> ItemsOfPage(int16_t page) const;
 
  private:
-  template <class Record>
-  Record& Append(ItemKind kind, std::vector<Record>& records);
+  template <class Records>
+  auto& Append(ItemKind kind, Records& records);
 
   // Transparent hashing so that lookups by view make no string.
   struct NameHash {
@@ -227,7 +229,8 @@ class PageStore {
   };
 
   std::vector<PageItem> page_items_;
-  std::vector<TextItem> text_items_;
+  // The commonest and largest records grow in chunks, never copied.
+  ChunkedArray<TextItem> text_items_;
   std::vector<LineItem> line_items_;
   std::vector<ShapeItem> shape_items_;
   std::vector<PictureItem> picture_items_;

@@ -111,8 +111,9 @@ class PrinterReplay {
   // Twips to printer pixels.
   int32_t FromTwips(int32_t twips) const { return Nearest(twips / module_.Geometry.TwipsPerPixel); }
 
-  template <class Record>
-  static platform::Result<const Record*> At(const std::vector<Record>& records, int32_t index) {
+  template <class Records>
+  static platform::Result<const typename Records::value_type*> At(const Records& records,
+                                                                  int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= records.size()) {
       return HostError::Of(platform::kErrSubscript);
     }

@@ -35,6 +35,7 @@
 #include "platform/pdf/pdf_printer.h"
 #include "platform/qt/application.h"
 #include "platform/qt/qt_picture.h"
+#include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_printers.h"
 
 namespace pagora {
@@ -105,6 +106,9 @@ class FormPrinterPrivate {
  public:
   explicit FormPrinterPrivate(FormPrinter* q) : q_(q) {
     platform::qt::EnsureApplication();
+    // A program using the library gets Qt's services unless it installed its
+    // own.
+    platform::qt::InstallQtPlatform();
     MakeComponent(nullptr);
   }
   ~FormPrinterPrivate() {
