@@ -14,6 +14,7 @@
 #include "NewPrev/job/content_width.h"
 #include "NewPrev/store/page_store.h"
 #include "platform/device/device_context.h"
+#include "platform/device/printer.h"
 #include "platform/host/variant.h"
 
 namespace newprev {
@@ -50,6 +51,9 @@ struct PageGeometry {
   double TwipsPerPixelY = 14.7;
   double PrnScale = 14.7 / 2.4;  // layout pixels -> printer pixels
   double PenScale = 7.4 / 2.4;   // pen widths -> printer pixels
+  // The printer's unprintable strips in twips: page positions start at their
+  // corner on the sheet, on paper and in the preview alike.
+  platform::PrintableMargins SheetMargins;
 };
 
 // The solid brush of the last horizontal or vertical line printed, reused as

@@ -148,6 +148,7 @@ Status Fitora::SetZoom(int16_t value) {
   s_.Zoom = value;
   Changed(u"Zoom");
   ZoomPass(*this);
+  if (AfterLayout) AfterLayout();
   return Status::Ok();
 }
 
@@ -238,6 +239,7 @@ void Fitora::OnPaint() {
     if (s_.HScale != 0) pass_.VerticalFactor = static_cast<double>(h) / s_.HScale;
     pass_.HorizontalFactor = s_.Factor;
     ResolutionPass(*this);
+    if (AfterLayout) AfterLayout();
   }
   pass_.BaseFactor = s_.Factor;
 }

@@ -11,6 +11,7 @@
 // Ajustor/engine/, font and column scaling in Ajustor/scaling/.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,6 +103,11 @@ class Fitora : public platform::HostObject, public platform::ComponentEvents {
   // refused with 380 (it would size every control to nothing and make Factor
   // 0 or negative); nothing is stored and nothing moves.
   platform::Status SetZoom(int16_t value);
+
+  // Runs after each pass that laid the form out anew (the resolution pass
+  // of the first paint, every zoom pass), for a host whose forms hold what
+  // the passes do not reach (a window's size, its layouts' spacing).
+  std::function<void()> AfterLayout;
 
   // --- Methods.
   // The about box, modal; returns False.

@@ -166,6 +166,7 @@ Status Prepare(PrintJob& job, HostRestorer& restorer) {
   module.Geometry.TwipsPerPixelY = kLayoutTwipsPerPixel;
   HOST_ASSIGN_OR_RETURN(double twips_per_pixel_x, printer->TwipsPerPixelX());
   module.Geometry.PrnScale = kLayoutTwipsPerPixel / twips_per_pixel_x;
+  module.Geometry.SheetMargins = printer->Margins();
 
   job.ColorOutput = control.Color() == Chromos::v_Color ? 2 : 0;
   if (control.PrViewMonochrome()) job.ColorOutput = 0;

@@ -41,6 +41,7 @@ class PagePainter {
 
  private:
   Status PaintItems(int16_t page);
+  Status PaintPageItems(int16_t page);
   Status PaintText(const TextItem& t);
   void PaintLine(const LineItem& l);
   void PaintShape(const ShapeItem& s);
@@ -117,6 +118,20 @@ Status PagePainter::Paint() {
 }
 
 Status PagePainter::PaintItems(int16_t page) {
+  // The page's positions start where the printer's do: at the corner of its
+  // printable area, inside the sheet.
+  const platform::PrintableMargins& margins = module_.Geometry.SheetMargins;
+  const int32_t sheet_left = v_.PageLeft;
+  const int32_t sheet_top = v_.PageTop;
+  v_.PageLeft = sheet_left + Nearest(margins.left / kLayoutTwips * v_.PreviewZoom);
+  v_.PageTop = sheet_top + Nearest(margins.top / kLayoutTwips * v_.PreviewZoom);
+  const Status painted = PaintPageItems(page);
+  v_.PageLeft = sheet_left;
+  v_.PageTop = sheet_top;
+  return painted;
+}
+
+Status PagePainter::PaintPageItems(int16_t page) {
   const PageEntry& entry = store_.Pages()[static_cast<size_t>(page)];
   const auto& items = store_.PageItems();
   if (entry.FirstItem < 0 || entry.EndItem > static_cast<int32_t>(items.size())) {

@@ -32,6 +32,9 @@ const MemberKey kRightToLeft(u"RightToLeft");
 const MemberKey kTag(u"Tag");
 
 constexpr int32_t kWhite = 0xFFFFFF;
+// The border in colour: a dark grey, which shows on white paper as on the
+// screen (the lighter shadow grey of the screen's frames fades on paper).
+constexpr int32_t kBorderGrey = 0x404040;
 // The caption starts this many layout pixels right of the frame's left edge.
 constexpr double kCaptionIndent = 6;
 
@@ -117,8 +120,7 @@ void PrintFrame(PrintJob& job) {
     border.FillColor = kWhite;
     border.BorderStyle = 1;
     border.BorderWidth = 1;
-    border.BorderColor =
-        colour ? static_cast<int32_t>(platform::SysColor(platform::kColorButtonShadow)) : 0;
+    border.BorderColor = colour ? kBorderGrey : 0;
   }
 
   if (caption.empty()) return;

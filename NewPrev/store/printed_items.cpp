@@ -77,13 +77,18 @@ Status DrawBox(DeviceContext& dc, PrintModule& module, const PrintedBox& box, do
   if (box.Frame == 1) {
     const Rect& frame = place.frame;
     const Rect& in = place.box;
-    if (box.Transparent) {
+    const Rect bands[] = {{frame.left, frame.top, frame.right, in.top},
+                          {frame.left, in.bottom, frame.right, frame.bottom},
+                          {frame.left, in.top, in.left, in.bottom},
+                          {in.right, in.top, frame.right, in.bottom}};
+    if (box.Transparent && box.FrameWidth <= 1) {
       HOST_TRY(dc.FrameRect(frame, platform::Brush::Solid(platform::kBlack)));
+    } else if (box.Transparent) {
+      // A wide outline: the bands in black.
+      for (const Rect& band : bands) {
+        if (!band.empty()) HOST_TRY(dc.FillRect(band, platform::Brush::Solid(platform::kBlack)));
+      }
     } else {
-      const Rect bands[] = {{frame.left, frame.top, frame.right, in.top},
-                            {frame.left, in.bottom, frame.right, frame.bottom},
-                            {frame.left, in.top, in.left, in.bottom},
-                            {in.right, in.top, frame.right, in.bottom}};
       const platform::Color saved =
           dc.SetBackColor(static_cast<platform::Color>(module.Replay.FrameColor));
       Status framed = Status::Ok();
@@ -148,6 +153,13 @@ PrintedCaption PlacePrintedCaption(const PrintedBox& box, platform::TextSize ext
     r.left = std::max(Nearest(r.left + s), l + 1);
     r.right = std::min(Nearest(r.right - s), l + w - 1);
     r.top = std::max(Nearest(r.top + s), place.frame.top + 1);
+    if (box.FrameWidth > 0) {
+      // A wider frame keeps the background where it is and grows outward.
+      const int32_t fw = box.FrameWidth;
+      place.frame = Rect{std::min(place.frame.left, r.left - fw), std::min(place.frame.top, r.top - fw),
+                         std::max(place.frame.right, r.right + fw),
+                         std::max(place.frame.bottom, r.bottom + fw)};
+    }
   }
   place.box = r;
 

@@ -26,6 +26,9 @@ struct PrintedBox {
   std::u16string_view Caption;
   int16_t CaptionAlign = 0;  // 0 to 8; above 8 the caption lands at the page origin
   int16_t Frame = 0;         // 1 draws the frame
+  // The width of each side of the frame in printer pixels, grown outward
+  // from the box's background; 0 keeps the pen scale's thin frame.
+  int32_t FrameWidth = 0;
   bool WordWrap = false;
   bool Transparent = false;
   bool RightToLeft = false;  // the caption reads right to left

@@ -33,6 +33,9 @@ const platform::MemberKey kHwnd(u"hWnd");
 const platform::MemberKey kLeft(u"Left");
 const platform::MemberKey kWidth(u"Width");
 
+// Half a point in twips: the thinnest line that prints.
+constexpr double kHalfPointTwips = 10;
+
 // A rich-text slice continues where the previous one stopped.
 constexpr int32_t kContinueRichText = -999;
 
@@ -97,6 +100,14 @@ class PrinterReplay {
   int32_t Scaled(float layout_pixels) const {
     return Nearest(layout_pixels * module_.Geometry.PrnScale);
   }
+  // A line, border or frame `layout_width` layout pixels wide prints as wide,
+  // relative to the page, as the preview shows it at full size (printers of
+  // 600 dots per inch and more would otherwise print hairlines), and never
+  // thinner than half a point. The stored width itself is left as it is.
+  int32_t PaperLineWidth(double layout_width) const {
+    const double half_point = kHalfPointTwips / module_.Geometry.TwipsPerPixel;
+    return std::max(Nearest(layout_width * module_.Geometry.PrnScale), Nearest(half_point));
+  }
   // Twips to printer pixels.
   int32_t FromTwips(int32_t twips) const { return Nearest(twips / module_.Geometry.TwipsPerPixel); }
 
@@ -119,7 +130,7 @@ class PrinterReplay {
       case ItemLine: {
         HOST_ASSIGN_OR_RETURN(const LineItem* l, At(store_.LineItems(), item.Index));
         PrnLine(printer_, Scaled(l->X1), Scaled(l->Y1), Scaled(l->X2), Scaled(l->Y2),
-                Nearest(l->BorderStyle), l->BorderColor, Nearest(l->BorderWidth));
+                Nearest(l->BorderStyle), l->BorderColor, PaperLineWidth(l->BorderWidth));
         return Status::Ok();
       }
       case ItemShape: {
@@ -134,7 +145,7 @@ class PrinterReplay {
         shape.BackStyle = Nearest(h->BackStyle);
         shape.BorderColor = h->BorderColor;
         shape.BorderStyle = Nearest(h->BorderStyle);
-        shape.BorderWidth = Nearest(h->BorderWidth);
+        shape.BorderWidth = PaperLineWidth(h->BorderWidth);
         shape.FillStyle = Nearest(h->FillStyle);
         shape.FillColor = h->FillColor;
         PrnShape(printer_, module_, shape);
@@ -196,6 +207,8 @@ class PrinterReplay {
     box.Caption = t.Caption;
     box.CaptionAlign = t.CaptionAlign;
     box.Frame = t.Frame;
+    // The frame is one layout pixel wide, as the preview draws it.
+    box.FrameWidth = PaperLineWidth(1);
     box.WordWrap = t.WordWrap;
     box.Transparent = t.Transparent;
     box.RightToLeft = t.RightToLeft;

@@ -1,10 +1,15 @@
 #include "hosts/qwidget/drawn_widgets.h"
 
 #include <QPainter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainterPath>
 
 #include "hosts/qwidget/widget_host.h"
 #include "platform/host/steps.h"
+#include "platform/qt/qt_picture.h"
+#include "platform/ui/ui.h"
 
 namespace hosts::qwidget {
 
@@ -117,6 +122,76 @@ void FormShape::paintEvent(QPaintEvent*) {
   p.strokePath(path, pen);
 }
 
+FormChart::FormChart(QWidget* parent) : QWidget(parent) {}
+
+void FormChart::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  auto picture = platform::DrawChart(ChartFromJson(property("chart").toString()), width(), height());
+  if (picture.ok() && *picture) p.drawImage(0, 0, platform::qt::ToQImage(**picture));
+}
+
+namespace {
+
+QJsonArray Texts(const std::vector<std::u16string>& texts) {
+  QJsonArray a;
+  for (const auto& t : texts) a.append(QString::fromStdU16String(t));
+  return a;
+}
+
+std::vector<std::u16string> TextsOf(const QJsonValue& v) {
+  std::vector<std::u16string> out;
+  for (const QJsonValue& t : v.toArray()) out.push_back(t.toString().toStdU16String());
+  return out;
+}
+
+}  // namespace
+
+QString ChartToJson(const platform::ChartData& chart) {
+  QJsonObject o;
+  o[QStringLiteral("kind")] = static_cast<int>(chart.kind);
+  o[QStringLiteral("title")] = QString::fromStdU16String(chart.title);
+  o[QStringLiteral("rowLabels")] = Texts(chart.row_labels);
+  o[QStringLiteral("columnLabels")] = Texts(chart.column_labels);
+  QJsonArray rows;
+  for (const auto& row : chart.data) {
+    QJsonArray values;
+    for (double v : row) values.append(v);
+    rows.append(values);
+  }
+  o[QStringLiteral("data")] = rows;
+  o[QStringLiteral("legend")] = chart.show_legend;
+  return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+platform::ChartData ChartFromJson(const QString& json) {
+  platform::ChartData chart;
+  const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
+  switch (o.value(QStringLiteral("kind")).toInt(1)) {
+    case 3:
+      chart.kind = platform::ChartKind::Line;
+      break;
+    case 5:
+      chart.kind = platform::ChartKind::Area;
+      break;
+    case 14:
+      chart.kind = platform::ChartKind::Pie;
+      break;
+    default:
+      chart.kind = platform::ChartKind::Bar;
+      break;
+  }
+  chart.title = o.value(QStringLiteral("title")).toString().toStdU16String();
+  chart.row_labels = TextsOf(o.value(QStringLiteral("rowLabels")));
+  chart.column_labels = TextsOf(o.value(QStringLiteral("columnLabels")));
+  for (const QJsonValue& row : o.value(QStringLiteral("data")).toArray()) {
+    std::vector<double> values;
+    for (const QJsonValue& v : row.toArray()) values.push_back(v.toDouble());
+    chart.data.push_back(std::move(values));
+  }
+  chart.show_legend = o.value(QStringLiteral("legend")).toBool(true);
+  return chart;
+}
+
 FormPlaceholder::FormPlaceholder(QWidget* parent) : QWidget(parent) {}
 
 void FormPlaceholder::paintEvent(QPaintEvent*) {
@@ -149,6 +224,7 @@ QWidget* CreateDrawnWidget(const QString& class_name, QWidget* parent) {
   if (class_name == QLatin1String(kFormLineClass)) return new FormLine(parent);
   if (class_name == QLatin1String(kFormShapeClass)) return new FormShape(parent);
   if (class_name == QLatin1String(kFormPlaceholderClass)) return new FormPlaceholder(parent);
+  if (class_name == QLatin1String(kFormChartClass)) return new FormChart(parent);
   return nullptr;
 }
 
@@ -156,6 +232,7 @@ QString DrawnWidgetClass(const QWidget* widget) {
   if (dynamic_cast<const FormLine*>(widget)) return QLatin1String(kFormLineClass);
   if (dynamic_cast<const FormShape*>(widget)) return QLatin1String(kFormShapeClass);
   if (dynamic_cast<const FormPlaceholder*>(widget)) return QLatin1String(kFormPlaceholderClass);
+  if (dynamic_cast<const FormChart*>(widget)) return QLatin1String(kFormChartClass);
   return {};
 }
 
@@ -170,6 +247,7 @@ const MemberKey kBackStyle(u"BackStyle");
 const MemberKey kBorderColor(u"BorderColor");
 const MemberKey kBorderStyle(u"BorderStyle");
 const MemberKey kBorderWidth(u"BorderWidth");
+const MemberKey kEditCopy(u"EditCopy");
 const MemberKey kFillColor(u"FillColor");
 const MemberKey kFillStyle(u"FillStyle");
 const MemberKey kShape(u"Shape");
@@ -249,6 +327,27 @@ class DrawnShapeControl : public WidgetControl {
   }
 };
 
+// The chart prints as the picture its EditCopy puts on the clipboard: the
+// chart at the widget's size.
+class DrawnChartControl : public WidgetControl {
+ public:
+  using WidgetControl::WidgetControl;
+  std::u16string TypeName() const override { return u"MSChart"; }
+
+ protected:
+  Result<Variant> CallOwn(MemberKey m, Args, bool& handled) override {
+    if (m != kEditCopy) {
+      handled = false;
+      return Variant();
+    }
+    QWidget* w = widget_;
+    HOST_ASSIGN_OR_RETURN(auto picture, platform::DrawChart(ChartFromJson(w->property("chart").toString()),
+                                                            w->width(), w->height()));
+    platform::CurrentUi().SetClipboardPicture(picture);
+    return Variant();
+  }
+};
+
 }  // namespace
 
 std::shared_ptr<WidgetControl> MakeDrawnControl(QWidget* widget,
@@ -259,6 +358,9 @@ std::shared_ptr<WidgetControl> MakeDrawnControl(QWidget* widget,
   }
   if (dynamic_cast<FormShape*>(widget)) {
     return std::make_shared<DrawnShapeControl>(widget, shared, std::move(name));
+  }
+  if (dynamic_cast<FormChart*>(widget)) {
+    return std::make_shared<DrawnChartControl>(widget, shared, std::move(name));
   }
   return nullptr;
 }

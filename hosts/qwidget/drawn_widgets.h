@@ -12,18 +12,23 @@
 //                    borderWidth, borderStyle
 //   FormShape        shape, borderColor, borderWidth, borderStyle, fillStyle,
 //                    fillColor, backStyle, backColor
+//   FormChart        chart (what it shows, as JSON: kind, title, rowLabels,
+//                    columnLabels, data, legend)
 //   FormPlaceholder  controlType, controlName
 //
 // Colours are QColor values; the numbers are the classic ones (shape 0 to 5,
 // border style 0 transparent to 6 inside solid, fill style 0 solid,
 // 1 transparent, 2 to 7 hatches, back style 0 transparent, 1 opaque).
 //
-// The QWidget host knows FormLine as a Line and FormShape as a Shape; a
-// placeholder is not a control and prints nothing.
+// The QWidget host knows FormLine as a Line, FormShape as a Shape and
+// FormChart as an MSChart (printed as its picture); a placeholder is not a
+// control and prints nothing.
 
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+
+#include "platform/device/chart_drawing.h"
 
 namespace hosts::qwidget {
 
@@ -31,6 +36,7 @@ namespace hosts::qwidget {
 inline constexpr const char* kFormLineClass = "FormLine";
 inline constexpr const char* kFormShapeClass = "FormShape";
 inline constexpr const char* kFormPlaceholderClass = "FormPlaceholder";
+inline constexpr const char* kFormChartClass = "FormChart";
 
 class FormLine : public QWidget {
  public:
@@ -43,6 +49,15 @@ class FormLine : public QWidget {
 class FormShape : public QWidget {
  public:
   explicit FormShape(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A chart drawn by the platform's chart drawing at the widget's size.
+class FormChart : public QWidget {
+ public:
+  explicit FormChart(QWidget* parent = nullptr);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -65,6 +80,11 @@ QString DrawnWidgetClass(const QWidget* widget);
 // The pen of a classic border style (1 solid, 2 dash, 3 dot, 4 dash-dot,
 // 5 dash-dot-dot, 6 inside solid); Qt::NoPen for 0.
 Qt::PenStyle BorderPenStyle(int border_style);
+
+// A chart's content as the JSON text of a FormChart's "chart" property, and
+// back (an empty or unreadable text is an empty bar chart).
+QString ChartToJson(const platform::ChartData& chart);
+platform::ChartData ChartFromJson(const QString& json);
 
 // Places a line widget so that it runs from `a` to `b` (pixels in its
 // parent): its geometry becomes the ends' bounding box and its end points

@@ -27,6 +27,8 @@
 #include "hosts/qwidget/drawn_widgets.h"
 #include "hosts/qwidget/widget_host.h"
 #include "platform/device/device_context.h"
+#include "platform/device/text_metrics.h"
+#include "platform/forms/chart.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/flex_grid.h"
 #include "platform/forms/list_boxes.h"
@@ -56,6 +58,7 @@ const MemberKey kBorderColor(u"BorderColor");
 const MemberKey kBorderStyle(u"BorderStyle");
 const MemberKey kBorderWidth(u"BorderWidth");
 const MemberKey kCaption(u"Caption");
+const MemberKey kColAlignment(u"ColAlignment");
 const MemberKey kColumns(u"Columns");
 const MemberKey kFillColor(u"FillColor");
 const MemberKey kFillStyle(u"FillStyle");
@@ -95,7 +98,11 @@ QColor ColourOf(int32_t host) {
 }
 
 QFont FontOf(const platform::FontSpec& s) {
+  // The classic face first, as the form names it, then the face the
+  // printers draw it with, which the screen shows when it lacks the first.
   QFont f(Q(s.name));
+  const std::u16string mapped = platform::MapFaceName(s.name);
+  if (mapped != s.name) f.setFamilies({Q(s.name), Q(mapped)});
   if (s.size > 0) f.setPointSizeF(s.size);
   f.setBold(s.bold || s.weight > 550);
   f.setItalic(s.italic);
@@ -117,6 +124,14 @@ Qt::Alignment HorizontalAlignment(int16_t a) {
   if (a == 1) return Qt::AlignRight;
   if (a == 2) return Qt::AlignHCenter;
   return Qt::AlignLeft;
+}
+
+// A grid's cell alignment (0 to 8: left, centre, right by top, centre,
+// bottom) as Qt's.
+Qt::Alignment GridAlignment(int16_t a) {
+  const Qt::Alignment h[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+  const Qt::Alignment v[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+  return h[a / 3] | v[a % 3];
 }
 
 class Builder {
@@ -221,6 +236,7 @@ class Builder {
     if (type == u"Line") return MakeLine(c, parent);
     if (type == u"Shape") return MakeShape(c, parent);
     if (type == u"SSTab") return MakeTabs(c, parent);
+    if (type == u"MSChart") return MakeChart(c, parent);
     // No face at run time.
     if (type == u"Timer" || type == u"CommonDialog" || type == u"ImageList") return nullptr;
     return MakePlaceholder(c, parent);
@@ -406,6 +422,23 @@ class Builder {
       for (int32_t col = 0; col < grid->cols(); ++col) row.push_back(grid->text_matrix(r, col));
     }
     FillTable(t, cells, fixed_rows, fixed_cols, grid->cols());
+    // A column of general alignment shows numbers right-aligned, as the grid
+    // does; a column of its own alignment shows every cell so.
+    for (int32_t col = fixed_cols; col < grid->cols(); ++col) {
+      int16_t alignment = 9;
+      platform::TryGet(alignment, c, kColAlignment, platform::Index(col));
+      for (int32_t r = fixed_rows; r < grid->rows(); ++r) {
+        QTableWidgetItem* item = t->item(r - fixed_rows, col - fixed_cols);
+        if (!item) continue;
+        if (alignment >= 0 && alignment <= 8) {
+          item->setTextAlignment(GridAlignment(alignment));
+        } else {
+          bool number = false;
+          item->text().toDouble(&number);
+          if (number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+      }
+    }
     t->setShowGrid(Prop<int16_t>(c, kGridLines, 1) != 0);
     t->setWordWrap(Prop<bool>(c, kWordWrap, false));
     Common(c, t, QPalette::Base, QPalette::Text, true);
@@ -651,6 +684,15 @@ class Builder {
     w->setProperty("fillColor", ColourOf(Prop<int32_t>(c, kFillColor, 0)));
     w->setProperty("backStyle", Prop<int16_t>(c, kBackStyle, 0));
     w->setProperty("backColor", ColourOf(c.back_color()));
+    Common(c, w, QPalette::NoRole, QPalette::NoRole, false);
+    return w;
+  }
+
+  QWidget* MakeChart(forms::Control& c, QWidget* parent) {
+    auto* chart = dynamic_cast<forms::MSChart*>(&c);
+    if (!chart) return MakePlaceholder(c, parent);
+    auto* w = new FormChart(parent);
+    w->setProperty("chart", ChartToJson(chart->Data()));
     Common(c, w, QPalette::NoRole, QPalette::NoRole, false);
     return w;
   }

@@ -13,6 +13,7 @@
 //   MSFlexGrid     QTableWidget      DataGrid      QTableWidget of its records
 //   ListView       QTreeWidget       RichTextBox   QTextEdit (rich text)
 //   Image          QLabel (pixmap)   PictureBox    QFrame holding its picture
+//   MSChart        FormChart
 //   MaskEdBox      QLineEdit         Line, Shape   FormLine, FormShape
 //
 // Menus become a QMenuBar. Controls without a run-time face (timers, common
@@ -42,7 +43,7 @@ struct BuildOptions {
 // A control shown as a placeholder.
 struct Placeholder {
   std::u16string name;       // "Chart1", "Option1(2)"
-  std::u16string type_name;  // "MSChart"
+  std::u16string type_name;  // "Gauge"
 };
 
 struct BuiltForm {

@@ -87,6 +87,47 @@ QPalette::ColorRole TextRole(const QWidget* w) {
 }
 
 // The font of a widget, as a font object whose changes reach the widget.
+// Gives the widgets inside `parent` the font they show now as their own,
+// down to the widgets made of inner widgets (a table's headers still follow
+// the table's font).
+void PinFonts(QWidget* parent) {
+  for (QObject* o : parent->children()) {
+    auto* child = qobject_cast<QWidget*>(o);
+    if (!child || child->isWindow()) continue;
+    const QFont shown = child->font();
+    QFont pinned = shown;
+    if (shown.pointSizeF() > 0) {
+      pinned.setPointSizeF(shown.pointSizeF());
+    } else {
+      pinned.setPixelSize(shown.pixelSize());
+    }
+    pinned.setFamily(shown.family());
+    pinned.setWeight(shown.weight());
+    pinned.setItalic(shown.italic());
+    child->setFont(pinned);
+    if (!IsCompound(child)) PinFonts(child);
+  }
+}
+
+// Sets `w`'s own font. The controls inside it that take their font from it
+// keep the font they show now, as a control of a form keeps its own: a
+// resize component that scales each control's font from its captured size
+// must not find it already scaled through the container.
+void SetOwnFont(QWidget* w, const QFont& font) {
+  if (!IsCompound(w)) PinFonts(w);
+  w->setFont(font);
+}
+
+// Whether `layout` or a layout inside it places `w`.
+bool LayoutHolds(QLayout* layout, const QWidget* w) {
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (item->widget() == w) return true;
+    if (item->layout() && LayoutHolds(item->layout(), w)) return true;
+  }
+  return false;
+}
+
 class WidgetFont : public platform::FontObject {
  public:
   WidgetFont(QWidget* widget, platform::FontSpec font_spec)
@@ -104,7 +145,7 @@ class WidgetFont : public platform::FontObject {
     f.setItalic(s.italic);
     f.setUnderline(s.underline);
     f.setStrikeOut(s.strikethrough);
-    widget_->setFont(f);
+    SetOwnFont(widget_, f);
     return Status::Ok();
   }
 
@@ -260,6 +301,13 @@ Status WidgetControl::LetMember(MemberKey m, Args args, const Variant& value) {
   QWidget* w = widget_;
   if (m == kLeft || m == kTop || m == kWidth || m == kHeight) {
     HOST_ASSIGN_OR_RETURN(int32_t px, ToPixels(value));
+    // A widget a layout places takes its geometry from the layout (which
+    // follows the window's size, the fonts and the layout's spacing); a
+    // geometry set here would be undone at the layout's next pass.
+    if (w->parentWidget() && w->parentWidget()->layout() &&
+        LayoutHolds(w->parentWidget()->layout(), w)) {
+      return Status::Ok();
+    }
     // Places are relative to the container; the widget's own parent may lie
     // between (a layout's holder), so the move goes through the offset.
     const QPoint at = container_widget_ ? w->mapTo(container_widget_, QPoint(0, 0)) : w->pos();
@@ -290,7 +338,7 @@ Status WidgetControl::LetMember(MemberKey m, Args args, const Variant& value) {
     if (size <= 0 || size > 2048) return HostError::Of(platform::kErrInvalidValue);
     QFont f = w->font();
     f.setPointSizeF(size);
-    w->setFont(f);
+    SetOwnFont(w, f);
     return Status::Ok();
   }
   if (m == kForeColor || m == kBackColor) {

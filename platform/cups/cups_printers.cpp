@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -73,6 +74,14 @@ int16_t PaperOf(std::string_view media) {
   return 0;
 }
 
+// The media margins of a paper (hundredths of a millimetre) in twips.
+PrintableMargins MarginsOf(const cups_size_t& size) {
+  auto twips = [](int hundredths_mm) {
+    return static_cast<int32_t>(std::lround(std::max(hundredths_mm, 0) * 1440.0 / 2540.0));
+  };
+  return {twips(size.left), twips(size.top), twips(size.right), twips(size.bottom)};
+}
+
 std::u16string Text(const char* s) { return s != nullptr ? FromUtf8(s) : std::u16string(); }
 
 HostError CupsError(const std::u16string& what) {
@@ -85,7 +94,9 @@ class CupsPrinter : public PrinterDevice {
  public:
   CupsPrinter(CupsServer server, Destination destination)
       : server_(std::move(server)), destination_(std::move(destination)) {
-    pdf_ = pdf::MakePdfPrinter(TempFile());
+    // The pages are drawn from the corner of the destination's printable
+    // area, where the printer's own origin is.
+    pdf_ = pdf::MakePdfPrinter(TempFile(), destination_.margins);
     if (destination_.default_paper != 0)
       IgnoreError(pdf_->SetPaperSize(destination_.default_paper));
   }
@@ -95,6 +106,7 @@ class CupsPrinter : public PrinterDevice {
 
   Result<int32_t> Width() override { return pdf_->Width(); }
   Result<int32_t> Height() override { return pdf_->Height(); }
+  PrintableMargins Margins() override { return pdf_->Margins(); }
   Result<double> TwipsPerPixelX() override { return pdf_->TwipsPerPixelX(); }
   Result<double> TwipsPerPixelY() override { return pdf_->TwipsPerPixelY(); }
   Result<int16_t> Orientation() override { return pdf_->Orientation(); }
@@ -269,9 +281,9 @@ Result<std::vector<Destination>> CupsServer::Destinations() const {
         }
       }
       cups_size_t def;
-      if (dest.default_paper == 0 &&
-          cupsGetDestMediaDefault(http.get(), &dests[i], info, CUPS_MEDIA_FLAGS_DEFAULT, &def)) {
-        dest.default_paper = PaperOf(def.media);
+      if (cupsGetDestMediaDefault(http.get(), &dests[i], info, CUPS_MEDIA_FLAGS_DEFAULT, &def)) {
+        if (dest.default_paper == 0) dest.default_paper = PaperOf(def.media);
+        dest.margins = MarginsOf(def);
       }
       cupsFreeDestInfo(info);
     }

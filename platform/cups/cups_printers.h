@@ -23,6 +23,9 @@ struct Destination {
   // papers; its default paper (0 when it names none of them).
   std::vector<int16_t> papers;
   int16_t default_paper = 0;
+  // The unprintable strips of its default paper, as the server reports
+  // them; a usual office printer's where it reports none.
+  PrintableMargins margins = kOfficePrinterMargins;
 };
 
 // The CUPS server to talk to: "host:port", or empty for the user's default

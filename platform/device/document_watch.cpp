@@ -8,6 +8,7 @@ class DocumentWatch::Watched : public PrinterDevice {
 
   Result<int32_t> Width() override { return base_.Width(); }
   Result<int32_t> Height() override { return base_.Height(); }
+  PrintableMargins Margins() override { return base_.Margins(); }
   Result<double> TwipsPerPixelX() override { return base_.TwipsPerPixelX(); }
   Result<double> TwipsPerPixelY() override { return base_.TwipsPerPixelY(); }
   Result<int16_t> Orientation() override { return base_.Orientation(); }

@@ -33,6 +33,23 @@ inline constexpr int16_t kDuplexSimplex = 1;
 inline constexpr int16_t kDuplexHorizontal = 2;
 inline constexpr int16_t kDuplexVertical = 3;
 
+// The unprintable strips along the edges of a sheet, in twips. A printer's
+// device origin is the top-left corner of its printable area, as on a
+// classic printer, so a page drawn at (0, 0) lands `left` and `top` twips in
+// from the paper's edges.
+struct PrintableMargins {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+  friend bool operator==(const PrintableMargins&, const PrintableMargins&) = default;
+};
+
+// The strips of a usual office printer, 1/6 inch on every side: the PDF
+// printers use them, so that a page lands on the sheet where it would on
+// paper.
+inline constexpr PrintableMargins kOfficePrinterMargins{240, 240, 240, 240};
+
 class PrinterDevice {
  public:
   virtual ~PrinterDevice() = default;
@@ -43,6 +60,9 @@ class PrinterDevice {
   virtual Result<int32_t> Height() = 0;
   virtual Result<double> TwipsPerPixelX() = 0;
   virtual Result<double> TwipsPerPixelY() = 0;
+  // The unprintable strips of the paper as set (orientation included); the
+  // device context's origin is their top-left corner.
+  virtual PrintableMargins Margins() { return {}; }
 
   virtual Result<int16_t> Orientation() = 0;
   virtual Status SetOrientation(int16_t orientation) = 0;

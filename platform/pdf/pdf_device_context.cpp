@@ -98,7 +98,10 @@ PdfDeviceContext::PdfDeviceContext(int32_t dpi, int32_t width, int32_t height)
     : dpi_(dpi), width_(width), height_(height) {}
 
 void PdfDeviceContext::BeginPage(PdfDocument* document, int32_t width, int32_t height,
-                                 double width_pt, double height_pt) {
+                                 double width_pt, double height_pt, double origin_x_pt,
+                                 double origin_y_pt) {
+  origin_x_pt_ = origin_x_pt;
+  origin_y_pt_ = origin_y_pt;
   document_ = document;
   page_open_ = document != nullptr;
   width_ = width;
@@ -110,14 +113,16 @@ void PdfDeviceContext::BeginPage(PdfDocument* document, int32_t width, int32_t h
   fill_.reset();
   stroke_.reset();
   fill_end_ = std::string::npos;
-  // Device pixels, y down, from the page's top left.
+  // Device pixels, y down, from the printable area's top left.
   const double s = 72.0 / dpi_;
   page_.ops += "q\n";
   AppendReal(page_.ops, s);
   page_.ops += " 0 0 ";
   AppendReal(page_.ops, -s);
-  page_.ops += " 0 ";
-  AppendReal(page_.ops, page_.height_pt);
+  page_.ops += " ";
+  AppendReal(page_.ops, origin_x_pt_);
+  page_.ops += " ";
+  AppendReal(page_.ops, page_.height_pt - origin_y_pt_);
   page_.ops += " cm\n";
 }
 
@@ -166,7 +171,8 @@ bool PdfDeviceContext::FillBrush(const Brush& brush) {
       std::optional<Color> gap;
       if (BackMode() == BackgroundMode::Opaque) gap = Device(BackColor());
       const int32_t p = document_->PatternFor(brush.hatch, Device(brush.color), gap,
-                                              page_.height_pt, 72.0 / dpi_);
+                                              origin_x_pt_, page_.height_pt - origin_y_pt_,
+                                              72.0 / dpi_);
       page_.ops += "/Pattern cs /P";
       AppendInt(page_.ops, p);
       page_.ops += " scn\n";

@@ -22,9 +22,11 @@ class PdfDeviceContext : public BasicDeviceContext {
   PdfDeviceContext(int32_t dpi, int32_t width, int32_t height);
 
   // Starts drawing a new page of `document`: `width` x `height` pixels on
-  // paper of `width_pt` x `height_pt` points.
+  // paper of `width_pt` x `height_pt` points, the device origin
+  // `origin_x_pt` and `origin_y_pt` points in from the paper's left and top
+  // edges (the corner of the printable area).
   void BeginPage(PdfDocument* document, int32_t width, int32_t height, double width_pt,
-                 double height_pt);
+                 double height_pt, double origin_x_pt = 0, double origin_y_pt = 0);
   // The page drawn since BeginPage, ready for the document.
   PageContent TakePage();
   void set_grayscale(bool on) { grayscale_ = on; }
@@ -98,6 +100,8 @@ class PdfDeviceContext : public BasicDeviceContext {
   int32_t width_;
   int32_t height_;
   bool grayscale_ = false;
+  double origin_x_pt_ = 0;
+  double origin_y_pt_ = 0;
   // The fill and stroke colours set in the stream, to write each change once.
   std::optional<Color> fill_;
   std::optional<Color> stroke_;

@@ -281,9 +281,10 @@ int32_t PdfDocument::ImageFor(const Picture& picture, bool gray) {
 }
 
 int32_t PdfDocument::PatternFor(HatchStyle hatch, Color line, std::optional<Color> gap,
-                                double height_pt, double scale) {
+                                double origin_x_pt, double origin_y_pt, double scale) {
   const auto key = std::make_tuple(static_cast<int>(hatch), line,
-                                   gap ? static_cast<int64_t>(*gap) : -1, height_pt, scale);
+                                   gap ? static_cast<int64_t>(*gap) : -1, origin_x_pt,
+                                   origin_y_pt, scale);
   auto it = pattern_index_.find(key);
   if (it != pattern_index_.end()) return it->second;
   // The tile is an 8 x 8 picture, as the raster devices draw it: a viewer
@@ -323,8 +324,10 @@ int32_t PdfDocument::PatternFor(HatchStyle hatch, Color line, std::optional<Colo
   AppendReal(d, scale);
   d += " 0 0 ";
   AppendReal(d, -scale);
-  d += " 0 ";
-  AppendReal(d, height_pt);
+  d += " ";
+  AppendReal(d, origin_x_pt);
+  d += " ";
+  AppendReal(d, origin_y_pt);
   d += "]";
   patterns_.push_back(file_.WriteStream(d, ops));
   const int32_t index = static_cast<int32_t>(patterns_.size());

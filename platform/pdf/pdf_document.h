@@ -59,10 +59,11 @@ class PdfDocument {
   // stored once however often it is drawn.
   int32_t ImageFor(const Picture& picture, bool gray);
   // The resource number of an 8 x 8 hatch tile in `line` with the gaps in
-  // `gap` (or unpainted), aligned to the device origin of a page of
-  // `height_pt` points at `scale` points per pixel.
-  int32_t PatternFor(HatchStyle hatch, Color line, std::optional<Color> gap, double height_pt,
-                     double scale);
+  // `gap` (or unpainted), aligned to a device origin `origin_x_pt` points
+  // right of the page's left edge and `origin_y_pt` points above its bottom
+  // edge, at `scale` points per pixel.
+  int32_t PatternFor(HatchStyle hatch, Color line, std::optional<Color> gap, double origin_x_pt,
+                     double origin_y_pt, double scale);
   // Writes the shared resources, the page tree and the metadata, and puts
   // the file in place. False with a message when anything failed.
   bool Finish(std::u16string_view title, std::string& error);
@@ -94,7 +95,7 @@ class PdfDocument {
   };
   std::map<std::tuple<uint64_t, int32_t, int32_t, bool>, int32_t> image_index_;
   std::vector<int32_t> images_;  // object numbers by resource number - 1
-  std::map<std::tuple<int, Color, int64_t, double, double>, int32_t> pattern_index_;
+  std::map<std::tuple<int, Color, int64_t, double, double, double>, int32_t> pattern_index_;
   std::vector<int32_t> patterns_;
 };
 

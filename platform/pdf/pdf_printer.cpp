@@ -27,8 +27,9 @@ std::u16string DefaultPdfFile() {
 
 class PdfPrinter : public PrinterDevice {
  public:
-  explicit PdfPrinter(std::u16string output_file)
-      : output_file_(output_file.empty() ? DefaultPdfFile() : std::move(output_file)) {}
+  PdfPrinter(std::u16string output_file, PrintableMargins margins)
+      : output_file_(output_file.empty() ? DefaultPdfFile() : std::move(output_file)),
+        margins_(margins) {}
   ~PdfPrinter() override {
     // A document left open is completed rather than lost.
     if (DocumentOpen()) IgnoreError(EndDoc());
@@ -41,6 +42,9 @@ class PdfPrinter : public PrinterDevice {
   Result<int32_t> Height() override {
     const PaperTwips p = *PaperSizeTwips(paper_);
     return orientation_ == kOrientationLandscape ? p.width : p.height;
+  }
+  PrintableMargins Margins() override {
+    return orientation_ == kOrientationLandscape ? LandscapeMargins(margins_) : margins_;
   }
   Result<double> TwipsPerPixelX() override { return 1440.0 / dpi_; }
   Result<double> TwipsPerPixelY() override { return 1440.0 / dpi_; }
@@ -158,8 +162,9 @@ class PdfPrinter : public PrinterDevice {
   int32_t PageHeightPx() { return static_cast<int32_t>(std::lround(*Height() / 1440.0 * dpi_)); }
   // The paper's size in points is its size in twips / 20, exactly.
   void BeginPage() {
+    const PrintableMargins margins = Margins();
     dc_->BeginPage(document_.get(), PageWidthPx(), PageHeightPx(), *Width() / 20.0,
-                   *Height() / 20.0);
+                   *Height() / 20.0, margins.left / 20.0, margins.top / 20.0);
   }
 
   Status OpenDocument() {
@@ -188,6 +193,7 @@ class PdfPrinter : public PrinterDevice {
   int32_t dpi_ = 600;
   FontSpec font_{u"Arial", 10.0f};
   std::u16string output_file_;
+  PrintableMargins margins_;
   std::u16string document_file_;
   std::unique_ptr<PdfDocument> document_;
   std::unique_ptr<PdfDeviceContext> dc_;
@@ -195,8 +201,15 @@ class PdfPrinter : public PrinterDevice {
 
 }  // namespace
 
-std::unique_ptr<PrinterDevice> MakePdfPrinter(std::u16string output_file) {
-  return std::make_unique<PdfPrinter>(std::move(output_file));
+std::unique_ptr<PrinterDevice> MakePdfPrinter(std::u16string output_file,
+                                              PrintableMargins margins) {
+  return std::make_unique<PdfPrinter>(std::move(output_file), margins);
+}
+
+PrintableMargins LandscapeMargins(const PrintableMargins& portrait) {
+  // The sheet turned a quarter to the left: its top edge is on the left, its
+  // right edge on top.
+  return {portrait.top, portrait.right, portrait.bottom, portrait.left};
 }
 
 void SetDocumentTitle(std::u16string title) {

@@ -15,8 +15,15 @@ namespace platform::pdf {
 inline constexpr char16_t kPdfPrinterName[] = u"PDF";
 
 // A PDF printer writing to `output_file` (or "pagora.pdf" in the current
-// directory): A4 portrait at 600 dots per inch, colour, one copy.
-std::unique_ptr<PrinterDevice> MakePdfPrinter(std::u16string output_file = {});
+// directory): A4 portrait at 600 dots per inch, colour, one copy. Its pages
+// are drawn from the corner of a printable area inside `margins` (of the
+// portrait sheet; a landscape sheet turns them with the paper).
+std::unique_ptr<PrinterDevice> MakePdfPrinter(std::u16string output_file = {},
+                                              PrintableMargins margins = kOfficePrinterMargins);
+
+// Margins of a portrait sheet as they lie on the sheet turned to landscape
+// (its top edge becomes the left one).
+PrintableMargins LandscapeMargins(const PrintableMargins& portrait);
 
 // The title the next documents carry in their metadata (the job's title or
 // the form's caption); empty: the file's name.

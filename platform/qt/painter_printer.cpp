@@ -38,6 +38,19 @@ Result<int32_t> PainterPrinter::Height() {
   return orientation_ == kOrientationLandscape ? p.width : p.height;
 }
 
+PrintableMargins PainterPrinter::Margins() {
+  const PrintableMargins m = PortraitMargins();
+  // The sheet turned a quarter to the left: its top edge is on the left.
+  if (orientation_ == kOrientationLandscape) return {m.top, m.right, m.bottom, m.left};
+  return m;
+}
+
+void PainterPrinter::PlaceOrigin() {
+  const PrintableMargins m = Margins();
+  painter_->resetTransform();
+  painter_->translate(m.left * dpi_ / 1440.0, m.top * dpi_ / 1440.0);
+}
+
 Result<double> PainterPrinter::TwipsPerPixelX() { return 1440.0 / dpi_; }
 Result<double> PainterPrinter::TwipsPerPixelY() { return 1440.0 / dpi_; }
 
@@ -105,6 +118,7 @@ Status PainterPrinter::OpenDocument() {
     device_ = nullptr;
     return HostError::Of(kErrPrinter, u"The printer document cannot be started");
   }
+  PlaceOrigin();
   dc_ = std::make_unique<QtDeviceContext>(dpi_, dpi_, device_->width(), device_->height());
   dc_->Attach(painter_.get(), false);
   dc_->set_grayscale(color_mode_ != kColorModeColor);
@@ -141,6 +155,7 @@ Status PainterPrinter::NewPage() {
   HOST_TRY(CheckDevice());
   device_->setPageLayout(Layout());
   if (!device_->newPage()) return HostError::Of(kErrPrinter, u"A new page cannot be started");
+  PlaceOrigin();
   ++pages_;
   return Status::Ok();
 }

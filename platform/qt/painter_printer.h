@@ -19,6 +19,8 @@ class PainterPrinter : public PrinterDevice {
 
   Result<int32_t> Width() override;
   Result<int32_t> Height() override;
+  // The paper's printable margins, turned with a landscape sheet.
+  PrintableMargins Margins() override;
   Result<double> TwipsPerPixelX() override;
   Result<double> TwipsPerPixelY() override;
   Result<int16_t> Orientation() override { return orientation_; }
@@ -57,10 +59,15 @@ class PainterPrinter : public PrinterDevice {
   virtual Status CheckDevice() { return Status::Ok(); }
   // The page layout of the current settings (paper, orientation, no margins).
   QPageLayout Layout() const;
+  // The unprintable strips of the current paper in portrait; none unless a
+  // printer says otherwise.
+  virtual PrintableMargins PortraitMargins() { return {}; }
 
  private:
   Status OpenDocument();
   Status CloseDocument(bool cancelled);
+  // Puts the painter's origin on the printable area's corner.
+  void PlaceOrigin();
 
   int16_t orientation_ = kOrientationPortrait;
   int16_t color_mode_ = kColorModeColor;

@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <atomic>
+#include <cmath>
 #include <vector>
 
 #include "platform/cups/cups_printers.h"
@@ -18,6 +19,7 @@
 #include "platform/pdf/pdf_printer.h"
 #include "platform/qt/application.h"
 #include "platform/qt/painter_printer.h"
+#include "platform/qt/qt_paper.h"
 
 namespace platform::qt {
 
@@ -46,6 +48,8 @@ class PdfPrinter : public PainterPrinter {
 
   std::u16string DeviceName() const override { return kPdfPrinterName; }
   std::u16string DriverName() const override { return u"PDF"; }
+  // The same page on the sheet as the project's own PDF printer draws it.
+  PrintableMargins PortraitMargins() override { return kOfficePrinterMargins; }
   std::u16string Port() const override { return output_file_; }
   std::u16string OutputFile() const override { return output_file_; }
   Status SetOutputFile(std::u16string_view path) override {
@@ -147,6 +151,23 @@ class SystemPrinter : public PainterPrinter {
   }
 
   std::u16string DeviceName() const override { return FromQString(info_.printerName()); }
+  // The driver's smallest margins for the paper, asked once per paper.
+  PrintableMargins PortraitMargins() override {
+    const int16_t paper = PaperSize().value_or(kPaperA4);
+    if (margins_paper_ == paper) return margins_;
+    margins_paper_ = paper;
+    margins_ = {};
+    QPrinter probe(info_, QPrinter::HighResolution);
+    if (probe.isValid()) {
+      probe.setPageSize(QPageSize(PageId(paper)));
+      QPageLayout layout = probe.pageLayout();
+      layout.setUnits(QPageLayout::Point);
+      const QMarginsF m = layout.minimumMargins();
+      auto twips = [](qreal points) { return static_cast<int32_t>(std::lround(points * 20)); };
+      margins_ = {twips(m.left()), twips(m.top()), twips(m.right()), twips(m.bottom())};
+    }
+    return margins_;
+  }
   std::u16string DriverName() const override { return FromQString(info_.makeAndModel()); }
   std::u16string Port() const override {
     return output_file_.empty() ? FromQString(info_.location()) : output_file_;
@@ -187,6 +208,8 @@ class SystemPrinter : public PainterPrinter {
 
  private:
   QPrinterInfo info_;
+  int16_t margins_paper_ = 0;
+  PrintableMargins margins_;
   std::u16string output_file_;
   std::unique_ptr<QPrinter> printer_;
 };

@@ -53,6 +53,8 @@ class TestPrinter : public PrinterDevice {
   void set_installed(bool installed) { installed_ = installed; }
   bool installed() const { return installed_; }
   void set_dpi(int32_t dpi) { dpi_ = dpi; }
+  // The unprintable strips it answers (none unless set).
+  void set_margins(PrintableMargins margins) { margins_ = margins; }
   int32_t dpi() const { return dpi_; }
   // Makes calls named `call` (as in the call log, without arguments) fail
   // with `error_number`: every one when `nth` is 0, else only the nth.
@@ -75,6 +77,7 @@ class TestPrinter : public PrinterDevice {
   // --- PrinterDevice -------------------------------------------------------
   Result<int32_t> Width() override;
   Result<int32_t> Height() override;
+  PrintableMargins Margins() override { return margins_; }
   Result<double> TwipsPerPixelX() override;
   Result<double> TwipsPerPixelY() override;
   Result<int16_t> Orientation() override;
@@ -111,6 +114,7 @@ class TestPrinter : public PrinterDevice {
   std::u16string device_name_;
   bool installed_ = true;
   int32_t dpi_ = 600;
+  PrintableMargins margins_;
   int16_t orientation_ = kOrientationPortrait;
   int16_t color_mode_ = kColorModeColor;
   int16_t copies_ = 1;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/printer.h"
 #include "tests/apps/cli_fixture.h"
 
 namespace pagora_cli::testing {
@@ -122,7 +123,13 @@ TEST(GridExamples, OrdersGridIsClosedOnEveryRowWhenViewedAtAnyResolution) {
 
     const GreyPage page = RenderGrey(pdf, c.view_dpi, dir / "orders");
     ASSERT_GT(page.width, 0);
-    const auto px = [&](int twips) { return static_cast<int>(twips * c.view_dpi / 1440.0); };
+    // Page positions start at the printable area's corner on the sheet.
+    const auto px_x = [&](int twips) {
+      return static_cast<int>((twips + platform::kOfficePrinterMargins.left) * c.view_dpi / 1440.0);
+    };
+    const auto px = [&](int twips) {
+      return static_cast<int>((twips + platform::kOfficePrinterMargins.top) * c.view_dpi / 1440.0);
+    };
     // Dark within a pixel or two of the line's place in the viewer's pixels.
     const auto dark_near = [&](int x, int y) {
       for (int d = -2; d <= 1; ++d) {
@@ -135,13 +142,13 @@ TEST(GridExamples, OrdersGridIsClosedOnEveryRowWhenViewedAtAnyResolution) {
     for (size_t row = 0; row < lines.size(); ++row) {
       const int y = px(lines[row]);
       int gaps = 0;
-      for (int x = px(left) + 2; x < px(right) - 2; ++x) gaps += dark_near(x, y) ? 0 : 1;
+      for (int x = px_x(left) + 2; x < px_x(right) - 2; ++x) gaps += dark_near(x, y) ? 0 : 1;
       EXPECT_EQ(gaps, 0) << "line " << row << " at y " << y;
     }
     // The right edge, beside the middle of every row.
     for (size_t row = 0; row + 1 < lines.size(); ++row) {
       const int y = (px(lines[row]) + px(lines[row + 1])) / 2;
-      const int x = px(right);
+      const int x = px_x(right);
       EXPECT_TRUE(page.DarkAt(x - 1, y) || page.DarkAt(x, y) || page.DarkAt(x - 2, y))
           << "row " << row;
     }

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -87,6 +88,30 @@ void ExpectSameTexts(const std::vector<PrintedText>& expected,
   EXPECT_EQ(misses, 0);
 }
 
+// The printed pictures (images, picture boxes, charts): page, place in
+// layout pixels and pixel size, in drawing order.
+std::vector<std::array<double, 5>> Pictures(const nlohmann::json& dump) {
+  std::vector<std::array<double, 5>> out;
+  for (const auto& page : dump.at("pages")) {
+    for (const auto& item : page.at("items")) {
+      if (item.at("kind") != "picture" || item.at("Picture").is_null()) continue;
+      out.push_back({page.at("number").get<double>(), item.at("Left").get<double>(),
+                     item.at("Top").get<double>(), item.at("Picture").at("Width").get<double>(),
+                     item.at("Picture").at("Height").get<double>()});
+    }
+  }
+  return out;
+}
+
+void ExpectSamePictures(const nlohmann::json& expected, const nlohmann::json& actual) {
+  const auto e = Pictures(expected), a = Pictures(actual);
+  ASSERT_EQ(e.size(), a.size());
+  for (size_t i = 0; i < e.size(); ++i) {
+    EXPECT_EQ(e[i][0], a[i][0]) << "picture " << i;
+    for (size_t k = 1; k < 5; ++k) EXPECT_NEAR(e[i][k], a[i][k], 1) << "picture " << i;
+  }
+}
+
 nlohmann::json Dump(const std::vector<std::string>& args) {
   const testing::CommandRun run = RunCommand(args);
   EXPECT_EQ(run.status, 0) << run.err;
@@ -100,8 +125,11 @@ TEST(FormRoundTrip, TheFormItsLiveWindowAndItsDesignerFilePrintTheSameWordsInThe
     SCOPED_TRACE(name);
     const std::string form = Example(name + ".frm");
     const std::string ui = dir / (name + ".ui");
-    const auto printed = Texts(Dump({"dump", form}));
-    ExpectSameTexts(printed, Texts(Dump({"dump", form, "--live"})));
+    const nlohmann::json pages = Dump({"dump", form});
+    const auto printed = Texts(pages);
+    const nlohmann::json live = Dump({"dump", form, "--live"});
+    ExpectSameTexts(printed, Texts(live));
+    ExpectSamePictures(pages, live);
 
     const testing::CommandRun convert = RunCommand({"convert", form, "--ui", ui});
     ASSERT_EQ(convert.status, 0) << convert.err;
@@ -109,7 +137,9 @@ TEST(FormRoundTrip, TheFormItsLiveWindowAndItsDesignerFilePrintTheSameWordsInThe
     // Designer's compiler takes the file.
     const std::string uic = std::string(PAGORA_UIC) + " " + ui + " -o " + dir / (name + ".h");
     EXPECT_EQ(std::system(uic.c_str()), 0) << uic;
-    ExpectSameTexts(printed, Texts(Dump({"dump", ui})));
+    const nlohmann::json converted = Dump({"dump", ui});
+    ExpectSameTexts(printed, Texts(converted));
+    ExpectSamePictures(pages, converted);
   }
 }
 

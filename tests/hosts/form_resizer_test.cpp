@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -129,6 +132,103 @@ TEST_F(FormResizerTest, AZoomedFormPrintsAsDesignedAndKeepsItsZoom) {
   }
   EXPECT_EQ(resizer.zoom(), 150);
   EXPECT_EQ(f.Places(), zoomed);
+}
+
+}  // namespace
+}  // namespace hosts::qwidget
+
+namespace hosts::qwidget {
+namespace {
+
+// A window laid out by layouts: a label two group boxes deep, a table of
+// rows, every font inherited from the window's 9 pt.
+struct LaidOutForm {
+  QWidget form;
+  QGroupBox* outer;
+  QGroupBox* inner;
+  QLabel* deep;
+  QTableWidget* table;
+  LaidOutForm() {
+    form.setObjectName("Orders");
+    QFont f = form.font();
+    f.setPointSizeF(9);
+    form.setFont(f);
+    auto* column = new QVBoxLayout(&form);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(8);
+    outer = new QGroupBox("Customer", &form);
+    outer->setObjectName("Outer");
+    auto* outer_layout = new QVBoxLayout(outer);
+    inner = new QGroupBox("Address", outer);
+    inner->setObjectName("Inner");
+    outer_layout->addWidget(inner);
+    auto* inner_layout = new QHBoxLayout(inner);
+    deep = new QLabel("Main Street 5", inner);
+    deep->setObjectName("Street");
+    inner_layout->addWidget(deep);
+    column->addWidget(outer);
+    table = new QTableWidget(40, 2, &form);
+    table->setObjectName("Lines");
+    for (int r = 0; r < 40; ++r) table->setItem(r, 0, new QTableWidgetItem(QString::number(r)));
+    column->addWidget(table);
+    form.resize(420, 360);
+    form.show();
+    QCoreApplication::processEvents();
+  }
+  struct Look {
+    QSize window;
+    QList<QRect> places;
+    QList<double> fonts;
+    int row_height;
+    bool operator==(const Look&) const = default;
+  };
+  Look Now() const {
+    return {form.size(),
+            {outer->geometry(), inner->geometry(), deep->geometry(), table->geometry()},
+            {outer->font().pointSizeF(), inner->font().pointSizeF(), deep->font().pointSizeF(),
+             table->font().pointSizeF()},
+            table->rowHeight(7)};
+  }
+};
+
+TEST_F(FormResizerTest, EveryNestingLevelKeepsTheFontRatioAtEveryZoom) {
+  LaidOutForm f;
+  pagora::FormResizer resizer(&f.form, QSize(1024, 768));  // this screen is 1280 x 1024
+  resizer.adaptToScreen();
+  const double outer = f.outer->font().pointSizeF();
+  EXPECT_NEAR(outer, 9 * 1.25 * 0.97, 0.3);
+  EXPECT_DOUBLE_EQ(f.inner->font().pointSizeF(), outer);
+  EXPECT_DOUBLE_EQ(f.deep->font().pointSizeF(), outer);
+  for (int zoom : {60, 150, 100}) {
+    SCOPED_TRACE(zoom);
+    ASSERT_TRUE(resizer.setZoom(zoom));
+    EXPECT_DOUBLE_EQ(f.inner->font().pointSizeF(), f.outer->font().pointSizeF());
+    EXPECT_DOUBLE_EQ(f.deep->font().pointSizeF(), f.outer->font().pointSizeF());
+  }
+}
+
+TEST_F(FormResizerTest, ALaidOutWindowZoomsThroughItsSizeAndComesBackExactlyAt100) {
+  LaidOutForm f;
+  const LaidOutForm::Look designed = f.Now();
+  pagora::FormResizer resizer(&f.form);
+  resizer.adaptToScreen();
+  EXPECT_EQ(f.Now(), designed);
+
+  ASSERT_TRUE(resizer.setZoom(150));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.form.size(), QSize(630, 540));
+  EXPECT_EQ(f.table->rowHeight(7), qRound(designed.row_height * 1.5));
+  EXPECT_EQ(f.form.layout()->spacing(), 12);
+  EXPECT_EQ(f.form.layout()->contentsMargins(), QMargins(15, 15, 15, 15));
+  // The layout, not the component, places the widgets: inside the window,
+  // the table below the group box.
+  EXPECT_GT(f.table->width(), designed.places[3].width());
+  EXPECT_LE(f.table->geometry().right(), f.form.width());
+  EXPECT_GT(f.table->y(), f.outer->geometry().bottom());
+
+  ASSERT_TRUE(resizer.setZoom(100));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.Now(), designed);
 }
 
 }  // namespace

@@ -413,7 +413,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
                   "show needs a display, and none was found (DISPLAY and WAYLAND_DISPLAY are "
                   "not set)");
     }
-    return RunShow(form_path, pdf_file, printers.log(), err);
+    return RunShow(form_path, pdf_file, o.screenshot, printers.log(), err);
   }
 
   // The form.

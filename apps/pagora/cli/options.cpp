@@ -65,7 +65,7 @@ std::string UsageText() {
          "       pagora render FORM --png DIR [--zoom full|three-quarter|fit] [options]\n"
          "       pagora dump FORM [options]\n"
          "       pagora layout FORM [--screen WxH] [--zoom PCT]...\n"
-         "       pagora show FORM [--printer NAME | --pdf FILE]\n"
+         "       pagora show FORM [--printer NAME | --pdf FILE] [--screenshot PNG]\n"
          "       pagora convert FORM --ui OUT.ui\n"
          "       pagora --printers | --version | --help\n"
          "\n"
@@ -105,6 +105,8 @@ std::string UsageText() {
          "                         or Qt's QPdfWriter\n"
          "  --png DIR              render: the folder for the PNG files (made if missing)\n"
          "  --ui FILE              convert: the Designer file to write\n"
+         "  --screenshot PNG       show: write a picture of the window once it is drawn,\n"
+         "                         then close it\n"
          "  --live                 print, preview, render or dump a form file (.frm) from\n"
          "                         the live Qt window built from it, as show prints it\n"
          "  --zoom LEVEL           render: full (default), three-quarter or fit\n"
@@ -190,6 +192,10 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
     } else if (arg == "--live") {
       if (!flag()) return r;
       o.live = true;
+      given.push_back(arg);
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return r;
+      o.screenshot = v;
       given.push_back(arg);
     } else if (arg == "--ui") {
       if (!value(v)) return r;
@@ -314,6 +320,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
                 o.command == Command::kShow;
     }
     if (g == "--ui") allowed = o.command == Command::kConvert;
+    if (g == "--screenshot") allowed = o.command == Command::kShow;
     if (g == "--live") {
       allowed = o.command == Command::kPrint || o.command == Command::kPreview ||
                 o.command == Command::kRender || o.command == Command::kDump;

@@ -29,6 +29,8 @@ struct Options {
   std::optional<std::string> png_dir;
   // convert: the Designer file to write (its content file beside it).
   std::optional<std::string> ui_file;
+  // show: a picture of the window once drawn, after which it closes.
+  std::optional<std::string> screenshot;
   // A form file printed from the live widget window built from it.
   bool live = false;
   RenderZoom zoom = RenderZoom::kFull;

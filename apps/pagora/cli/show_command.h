@@ -14,9 +14,12 @@ namespace pagora_cli {
 
 // Opens the window of the form file at `form_path` and serves it until it
 // is closed. `pdf_file` is where the PDF printer writes, when it is the
-// printer; `log` tells what the printers printed. Returns the exit status.
+// printer; `log` tells what the printers printed. With `screenshot` the
+// window is written there as a PNG picture once drawn, and closed. Returns
+// the exit status.
 int RunShow(const std::filesystem::path& form_path,
-            const std::optional<std::filesystem::path>& pdf_file, const DocumentLog& log,
+            const std::optional<std::filesystem::path>& pdf_file,
+            const std::optional<std::string>& screenshot, const DocumentLog& log,
             std::ostream& err);
 
 }  // namespace pagora_cli

@@ -37,6 +37,11 @@ class PdfPrinters : public platform::PrinterSystem {
   std::unique_ptr<platform::PrinterDevice> pdf_;
 };
 
+// Where a page position of the PDF printer lands on the sheet, in points:
+// its pages start at the corner of the printable area.
+inline double SheetXPt(double twips) { return (twips + platform::kOfficePrinterMargins.left) / 20.0; }
+inline double SheetYPt(double twips) { return (twips + platform::kOfficePrinterMargins.top) / 20.0; }
+
 // A folder of its own for this test program's files (programs of several
 // checkouts may run at once on one machine).
 inline std::filesystem::path PdfTestDir(const std::string& name) {

@@ -42,12 +42,12 @@ TEST(PrintFrameTest, BorderAndCaptionAtTheFramesPlaceWithItsControlsInside) {
     int32_t expected_border;
   };
   const Case cases[] = {
-      {"colour", 100, false, 1, 0x800000, 0x800000, 0xFFFFFF, 0x808080},
-      {"system text colour", 100, false, 1, SystemColor(18), 0, 0xFFFFFF, 0x808080},
+      {"colour", 100, false, 1, 0x800000, 0x800000, 0xFFFFFF, 0x404040},
+      {"system text colour", 100, false, 1, SystemColor(18), 0, 0xFFFFFF, 0x404040},
       // A white caption keeps the frame's own background, so it stays readable.
-      {"white caption", 100, false, 1, 0xFFFFFF, 0xFFFFFF, 0x404040, 0x808080},
+      {"white caption", 100, false, 1, 0xFFFFFF, 0xFFFFFF, 0x404040, 0x404040},
       {"monochrome white caption", 100, true, 1, 0xFFFFFF, 0, 0xFFFFFF, 0},
-      {"zoom 200", 200, false, 1, 0, 0, 0xFFFFFF, 0x808080},
+      {"zoom 200", 200, false, 1, 0, 0, 0xFFFFFF, 0x404040},
       {"no border", 100, false, 0, 0, 0, 0xFFFFFF, -1},
   };
   for (const Case& c : cases) {

@@ -106,10 +106,12 @@ TEST_P(TightCaptionTest, EveryWordPrintsOnOneLineInsideItsBox) {
     } else {
       EXPECT_FLOAT_EQ(box->FontSize, c.form_size * zf);
     }
-    // The box on the page in points, with half a point of slack for the
+    // The box on the sheet in points, with half a point of slack for the
     // glyphs' own boxes.
-    const double left = box->Left / 20.0 - 0.5, right = (box->Left + box->Width) / 20.0 + 0.5;
-    const double top = box->Top / 20.0 - 0.5, bottom = (box->Top + box->Height) / 20.0 + 0.5;
+    const double left = testing::SheetXPt(box->Left) - 0.5;
+    const double right = testing::SheetXPt(box->Left + box->Width) + 0.5;
+    const double top = testing::SheetYPt(box->Top) - 0.5;
+    const double bottom = testing::SheetYPt(box->Top + box->Height) + 0.5;
     double line = -1;
     for (const std::string& w : Words(c.caption)) {
       SCOPED_TRACE(w);

@@ -35,10 +35,12 @@ using testing::Words;
 void ExpectEveryWordInItsBox(const std::string& pdf, const std::string& caption, bool one_line) {
   const TextItem* box = TextWithCaption(platform::FromUtf8(caption));
   ASSERT_TRUE(box);
-  // The box on the page in points (twips / 20), with a point of slack for
+  // The box on the sheet in points, with a point of slack for
   // the glyphs' own boxes.
-  const double left = box->Left / 20.0 - 1, right = (box->Left + box->Width) / 20.0 + 1;
-  const double top = box->Top / 20.0 - 1, bottom = (box->Top + box->Height) / 20.0 + 1;
+  const double left = testing::SheetXPt(box->Left) - 1;
+  const double right = testing::SheetXPt(box->Left + box->Width) + 1;
+  const double top = testing::SheetYPt(box->Top) - 1;
+  const double bottom = testing::SheetYPt(box->Top + box->Height) + 1;
 
   const std::vector<PdfWord> words = testing::PdfWords(pdf);
   double first_line = -1;

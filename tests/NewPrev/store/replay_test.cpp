@@ -136,24 +136,27 @@ TEST_F(ReplayTest, TextBoxRectanglesFollowFrameWrapAndTransparency) {
        {{"FillRect(1000, 500, 3000, 800)", "brush=solid #FFFF00"},
         {"TextOut(1013, ", "\"cap\") opaque clipped clip=(1000, 500, 2993, 800)"}},
        {"FrameRect(", "TextOut(997, "}},
+      // The frame's sides are one layout pixel (6.125 printer pixels) wide,
+      // grown outward from the background.
       {"one line, framed: the frame is four bands around the background",
        1,
        false,
        false,
        {{"FillRect(1003, 500, 2997, 797)", "brush=solid #FFFF00"},
-        {"FillRect(1000, 497, 3000, 500)", "brush=solid #0000FF"},
-        {"FillRect(1000, 797, 3000, 800)", "brush=solid #0000FF"},
-        {"FillRect(1000, 500, 1003, 797)", "brush=solid #0000FF"},
-        {"FillRect(2997, 500, 3000, 797)", "brush=solid #0000FF"},
+        {"FillRect(997, 494, 3003, 500)", "brush=solid #0000FF"},
+        {"FillRect(997, 797, 3003, 803)", "brush=solid #0000FF"},
+        {"FillRect(997, 500, 1003, 797)", "brush=solid #0000FF"},
+        {"FillRect(2997, 500, 3003, 797)", "brush=solid #0000FF"},
         {"TextOut(1013, ", "clip=(1003, 500, 2990, 797)"}},
-       {"TextOut(0, 0, \"   ", "TextOut(997, ", "FillRect(1000, 497, 3000, 800)"}},
+       {"TextOut(0, 0, \"   ", "TextOut(997, ", "FillRect(997, 494, 3003, 803)"}},
       {"transparent, framed: a black outline, no fill",
        1,
        false,
        true,
-       {{"FrameRect(1000, 497, 3000, 800)", "solid #000000"},
+       {{"FillRect(997, 494, 3003, 500)", "solid #000000"},
+        {"FillRect(2997, 500, 3003, 797)", "solid #000000"},
         {"TextOut(1013, ", "opaque clipped clip=(1003, 500, 2990, 797)"}},
-       {"TextOut(997, ", "TextOut(0, 0, \"   "}},  // no fill (the blank line)
+       {"TextOut(997, ", "TextOut(0, 0, \"   ", "#FFFF00"}},  // no fill (the blank line)
       {"wrapped",
        0,
        true,
@@ -186,7 +189,8 @@ TEST_F(ReplayTest, TextBoxRectanglesFollowFrameWrapAndTransparency) {
       // background nor the caption covers any of it.
       const std::vector<std::string>& lines = sheet.lines();
       const auto is_frame = [&](const std::string& line) {
-        return line.find(c.transparent ? "FrameRect(" : "#0000FF") != std::string::npos;
+        return line.find(c.transparent ? "#000000" : "#0000FF") != std::string::npos &&
+               line.rfind("FillRect(", 0) == 0;
       };
       const auto is_box = [](const std::string& line) {
         return (line.rfind("FillRect(", 0) == 0 && line.find("#FFFF00") != std::string::npos) ||
@@ -224,7 +228,7 @@ TEST_F(ReplayTest, UnderlinedOrStruckBoxesKeepTheLineOfTheirBlankBackground) {
     // The frame's four bands and the background.
     EXPECT_EQ(sheet.Count("TextOut(0, 0, \"   "), lined ? 4 : 0) << sheet.Text();
     EXPECT_EQ(sheet.Count("TextOut(997, 500, \"   "), lined ? 1 : 0);
-    EXPECT_EQ(sheet.Count("FillRect(1000, 497, 3000, 500)"), lined ? 0 : 1);
+    EXPECT_EQ(sheet.Count("FillRect(997, 494, 3003, 500)"), lined ? 0 : 1);
     EXPECT_EQ(sheet.Count("FillRect(1003, 500, 2997, 797)"), lined ? 0 : 1);
   }
 }
@@ -390,9 +394,59 @@ TEST_F(ReplayTest, StoredLinesAreScaledToPrinterPixels) {
   l.BorderWidth = 2;
   ASSERT_TRUE(store().ClosePage());
   PrintStoredPages();
-  // x 14.7 / 2.4 = 6.125: 61.25 -> 61, 122.5 -> 122, 306.25 -> 306.
-  EXPECT_TRUE(Sheet(0).Contains("FillRect(60, 122, 306, 124) brush=solid #000000"))
+  // x 14.7 / 2.4 = 6.125: 61.25 -> 61, 122.5 -> 122, 306.25 -> 306; the
+  // width of 2 layout pixels is 12.25 -> 12 printer pixels.
+  EXPECT_TRUE(Sheet(0).Contains("FillRect(60, 122, 306, 134) brush=solid #000000"))
       << Sheet(0).Text();
+}
+
+// Line, border and frame widths are layout pixels on paper as in the
+// preview: n layout pixels print n x 14.7 twips wide, never under half a
+// point, while the stored widths stay as laid out.
+TEST_F(ReplayTest, WidthsPrintAsWideAsThePreviewShowsThem) {
+  struct Case {
+    int32_t dpi;
+    float width;            // layout pixels
+    const char* line;       // the horizontal line from (10, 20) to (50, 20)
+    const char* shape_pen;  // the rectangle's pen
+  };
+  const Case cases[] = {
+      // 600 dpi: 6.125 printer pixels a layout pixel, half a point 4.17.
+      {600, 3, "FillRect(60, 122, 306, 140)", "pen=solid 18 "},
+      {600, 1, "FillRect(60, 122, 306, 128)", "pen=solid 6 "},
+      {600, 0.5f, "FillRect(60, 122, 306, 126)", "pen=solid 4 "},
+      // 96 dpi: a layout pixel is 0.98 printer pixels.
+      {96, 3, "FillRect(9, 20, 49, 23)", "pen=solid 3 "},
+      {96, 1, "FillRect(9, 20, 49, 21)", "pen=solid 1 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dpi) + " dpi, width " + std::to_string(c.width));
+    store().ClearPageStore();
+    printer().set_dpi(c.dpi);
+    Module().Geometry.PrnScale = 14.7 / (1440.0 / c.dpi);
+    LineItem& l = store().AppendLine();
+    l.X1 = 10;
+    l.Y1 = 20;
+    l.X2 = 50;
+    l.Y2 = 20;
+    l.BorderStyle = 1;
+    l.BorderWidth = c.width;
+    ShapeItem& h = store().AppendShape();
+    h.Width = 40;
+    h.Height = 20;
+    h.BackStyle = 1;
+    h.BorderStyle = 1;
+    h.BorderWidth = c.width;
+    h.FillStyle = 1;
+    ASSERT_TRUE(store().ClosePage());
+    const size_t documents = printer().documents().size();
+    PrintStoredPages();
+    ASSERT_EQ(printer().documents().size(), documents + 1);
+    RecordingDeviceContext& sheet = *printer().documents().back().pages.at(0);
+    EXPECT_TRUE(HasLine(sheet, c.line, " brush=solid #000000")) << sheet.Text();
+    EXPECT_TRUE(HasLine(sheet, "Rectangle(", c.shape_pen)) << sheet.Text();
+    EXPECT_FLOAT_EQ(store().LineItems()[0].BorderWidth, c.width);
+  }
 }
 
 // Shapes in a 40 x 20 box at (100, 200): s = 3.0833, t = 2.4 / 7.2.

@@ -230,6 +230,50 @@ TEST_F(PdfPrinterTest, EveryPrimitiveLooksAsOnTheReferencePrinter) {
   }
 }
 
+// The device origin is the corner of the printable area: 1/6 inch in from
+// the edges on both PDF printers, the given strips on a printer that has
+// others, turned with a landscape sheet. Hatches stay aligned to it.
+TEST_F(PdfPrinterTest, PagesAreDrawnFromTheCornerOfThePrintableArea) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<PrinterDevice>()> make;
+    bool landscape;
+    int left_px, top_px;  // where the device origin lands at 150 dots per inch
+  };
+  const PrintableMargins strips{720, 360, 0, 144};
+  const Case cases[] = {
+      {"own", [] { return MakePdfPrinter(); }, false, 25, 25},
+      {"qt", [] { return qt::MakePdfPrinter(); }, false, 25, 25},
+      {"strips", [&] { return MakePdfPrinter({}, strips); }, false, 75, 38},
+      {"strips_landscape", [&] { return MakePdfPrinter({}, strips); }, true, 38, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto printer = c.make();
+    if (c.landscape) {
+      ASSERT_TRUE(printer->SetOrientation(kOrientationLandscape).ok());
+    }
+    const fs::path file = dir_ / (std::string(c.name) + ".pdf");
+    // A black square of 0.4 inch at the origin.
+    ASSERT_TRUE(PrintPage(*printer, file, [](DeviceContext& dc) {
+                  dc.FillRect(Rect{0, 0, 240, 240}, Brush::Solid(kBlack));
+                }).ok());
+    const Image page = Render(file);
+    ASSERT_GT(page.width, 0);
+    auto dark = [&](int x, int y) { return page.at(x, y)[0] < 128; };
+    EXPECT_TRUE(dark(c.left_px + 1, c.top_px + 1));
+    EXPECT_TRUE(dark(c.left_px + 58, c.top_px + 58));
+    EXPECT_FALSE(dark(c.left_px + 62, c.top_px + 30));
+    EXPECT_FALSE(dark(c.left_px + 30, c.top_px + 62));
+    if (c.left_px > 1) {
+      EXPECT_FALSE(dark(c.left_px - 2, c.top_px + 30));
+    }
+    if (c.top_px > 1) {
+      EXPECT_FALSE(dark(c.left_px + 30, c.top_px - 2));
+    }
+  }
+}
+
 TEST_F(PdfPrinterTest, MonochromeDrawsEveryColourInItsGrey) {
   const auto draw = [](DeviceContext& dc) {
     dc.FillRect(Rect{200, 200, 1200, 800}, Brush::Solid(Rgb(255, 0, 0)));
