@@ -16,7 +16,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev
   fontconfig fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
-  poppler-utils
+  poppler-utils xvfb xauth
   libharfbuzz-dev libfontconfig-dev libdeflate-dev libicu-dev qpdf
   libcups2-dev cups-daemon cups-client
 )
@@ -44,7 +44,8 @@ install_missing() {
 fuzz_packages=(clang libclang-rt-14-dev)
 
 build() {
-  cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DPAGORA_WERROR=${PAGORA_WERROR:-OFF}" >/dev/null
   cmake --build "$build_dir" --parallel "$(nproc)"
 }
 

@@ -19,6 +19,14 @@
 
 namespace newprev {
 
+// A control the job could not print: its name (its type when even the name
+// cannot be read) and why.
+struct SkippedControl {
+  std::u16string Name;
+  int32_t Number = 0;  // the error number
+  std::u16string Message;
+};
+
 // A control of the form that shows something on the screen and that the walk
 // did not print: its name (with its index), class and why.
 struct UnprintedControl {
@@ -38,6 +46,7 @@ struct JobValues {
   int16_t DecoratedPages = 0;      // pages decorated so far in this job
   ContentWidth Width;              // what of the last walk ran past the printable width
   bool EndedAtToPage = false;      // the job stopped at ToPage with more of the form to print
+  std::vector<SkippedControl> Skipped;  // controls left out of the job, in form order
   std::vector<UnprintedControl> Unprinted;  // of the last walk, in the form's order
 };
 

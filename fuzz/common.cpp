@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/qt/application.h"
+#include "platform/qt/qt_platform.h"
 
 namespace pagora_fuzz {
 
@@ -15,6 +16,7 @@ void StartPlatform() {
   static const bool started = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::qt::EnsureApplication();
+    platform::qt::InstallQtPlatform();
     return true;
   }();
   (void)started;

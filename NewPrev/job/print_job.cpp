@@ -20,6 +20,22 @@ constexpr int64_t kMemoryFloor = 2000;
 
 PrintJob::PrintJob(Pagora& control, PrintModule& module) : control_(control), module_(module) {}
 
+void PrintJob::SkipControl(const platform::ObjectRef& control, const platform::HostError& why) {
+  SkippedControl skipped;
+  skipped.Number = why.number;
+  skipped.Message = why.message;
+  if (control) {
+    static const platform::MemberKey kName(u"Name");
+    static const platform::MemberKey kIndex(u"Index");
+    if (!platform::TryGet(skipped.Name, control, kName) || skipped.Name.empty()) {
+      skipped.Name = control->TypeName();
+    } else if (int32_t index = -1; platform::TryGet(index, control, kIndex) && index >= 0) {
+      skipped.Name += u"(" + platform::FormatNumber(index) + u")";
+    }
+  }
+  module_.Job.Skipped.push_back(std::move(skipped));
+}
+
 void PrintJob::Yield() { platform::CurrentUi().Yield(); }
 
 void PrintJob::YieldIfDue() { yield_(); }

@@ -47,6 +47,12 @@ class PrintJob {
   // Whether the job is abandoned (the stop button, a printer error).
   bool JobAborted() const { return module_.Job.JobAborted; }
 
+  // Notes that `control` is left out of the job because of `why`: the job
+  // goes on with the other controls, and its caller learns which were left
+  // out (JobValues::Skipped) instead of taking a partial printout for a
+  // whole one.
+  void SkipControl(const platform::ObjectRef& control, const platform::HostError& why);
+
   // Page flow: ends the page in progress and starts the next one, keeping to
   // FromPage and ToPage and the memory guard. The caller tests StopRequested.
   void NewPage();

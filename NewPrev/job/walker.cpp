@@ -781,6 +781,7 @@ void PrintFormControls(PrintJob& job) {
   auto form_name = Read<std::u16string>(job.HostForm, kName);
   if (!form_name.ok()) return abandon(form_name.status());
   job.module().Job.Unprinted.clear();
+  job.module().Job.Skipped.clear();
   job.ControlTable.reserve(controls->size() + 1);
   Status first_failure = Status::Ok();
   // The innermost frame of each collected control.
@@ -790,7 +791,10 @@ void PrintFormControls(PrintJob& job) {
     if (!c) continue;
     ObjectRef frame;
     auto entry = ExamineControl(job, c, *form_name, frame);
-    if (!entry.ok() && first_failure.ok()) first_failure = entry.status();
+    if (!entry.ok()) {
+      if (first_failure.ok()) first_failure = entry.status();
+      job.SkipControl(c, entry.error());
+    }
     if (entry.ok() && entry->has_value()) {
       if (frame) frame_of[c.get()] = std::move(frame);
       job.ControlTable.push_back(std::move(**entry));

@@ -44,9 +44,13 @@ constexpr int32_t kMaxShownPixels = 8192;
 int32_t Nearest(double x) { return platform::RoundToInt32(x); }
 
 // The chart's picture, drawn by its EditCopy into a private clipboard.
-std::shared_ptr<Picture> ChartPicture(const ObjectRef& chart) {
+// A chart that cannot be drawn is left out of the job, which says so.
+std::shared_ptr<Picture> ChartPicture(PrintJob& job, const ObjectRef& chart) {
   platform::ScopedClipboardCapture capture;
-  if (!platform::IgnoreError(chart->Call(kEditCopy))) return nullptr;
+  if (auto copied = chart->Call(kEditCopy); !copied.ok()) {
+    job.SkipControl(chart, copied.error());
+    return nullptr;
+  }
   return capture.picture();
 }
 
@@ -107,7 +111,7 @@ void PrintPicture(PrintJob& job) {
 
   std::shared_ptr<Picture> picture;
   if (control->TypeName() == u"MSChart") {
-    picture = ChartPicture(control);
+    picture = ChartPicture(job, control);
   } else {
     ObjectRef object;
     if (TryGet(object, control, kPicture)) picture = platform::PictureOf(object);

@@ -52,7 +52,9 @@ class MeasuringSurface {
           },
           module);
       compatible_ = platform::MakeMemoryDeviceContext(1, 1, kMeasureDpi);
-      platform::IgnoreError(own_->Initialize(*compatible_, 1, 1, 2));
+      // Without memory surfaces the surface stays without a device context,
+      // and the text reports that it cannot be laid out.
+      if (compatible_) platform::IgnoreError(own_->Initialize(*compatible_, 1, 1, 2));
     }
     return *own_;
   }

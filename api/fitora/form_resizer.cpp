@@ -16,6 +16,7 @@
 #include "platform/host/property_bag.h"
 #include "platform/host/steps.h"
 #include "platform/qt/application.h"
+#include "platform/qt/qt_platform.h"
 #include "platform/ui/ui.h"
 
 namespace pagora {
@@ -113,6 +114,9 @@ class FormResizerPrivate {
 FormResizer::FormResizer(QWidget* form, QSize designScreen, QObject* parent)
     : QObject(parent), d_(std::make_unique<FormResizerPrivate>()) {
   platform::qt::EnsureApplication();
+  // A program using the library gets Qt's services unless it installed its
+  // own.
+  platform::qt::InstallQtPlatform();
   d_->form = form;
   d_->host_form = hosts::qwidget::WidgetForm::For(form);
   d_->fitora = ajustor::Fitora::Make();

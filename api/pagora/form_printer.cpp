@@ -35,6 +35,7 @@
 #include "platform/pdf/pdf_printer.h"
 #include "platform/qt/application.h"
 #include "platform/qt/qt_picture.h"
+#include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_printers.h"
 
 namespace pagora {
@@ -105,6 +106,9 @@ class FormPrinterPrivate {
  public:
   explicit FormPrinterPrivate(FormPrinter* q) : q_(q) {
     platform::qt::EnsureApplication();
+    // A program using the library gets Qt's services unless it installed its
+    // own.
+    platform::qt::InstallQtPlatform();
     MakeComponent(nullptr);
   }
   ~FormPrinterPrivate() {
@@ -303,11 +307,31 @@ class FormPrinterPrivate {
       pages_ = newprev::Module().Store.PageCount();
       if (!scope.messages().isEmpty()) return Fail(scope.messages().join(u'\n'));
       if (!done || !printed(scope)) return Fail(failure);
+      if (const QString skipped = SkippedControls(); !skipped.isEmpty()) return Fail(skipped);
       return true;
     }();
     if (before_print_raised_) Q_EMIT q_->afterPrint(ok);
     before_print_raised_ = false;
     return ok;
+  }
+
+  // The controls the job left out, named with why; empty when none was.
+  static QString SkippedControls() {
+    const auto& skipped = newprev::Module().Job.Skipped;
+    if (skipped.empty()) return {};
+    QStringList names;
+    for (const newprev::SkippedControl& c : skipped) {
+      QString why = QString::fromStdU16String(c.Message);
+      if (!why.isEmpty()) why += QStringLiteral(", ");
+      names << QStringLiteral("%1 (%2error %3)")
+                   .arg(QString::fromStdU16String(c.Name), why)
+                   .arg(c.Number);
+    }
+    const QString count = skipped.size() == 1
+                              ? QStringLiteral("1 control could not be printed and was left out: ")
+                              : QStringLiteral("%1 controls could not be printed and were left out: ")
+                                    .arg(skipped.size());
+    return count + names.join(QStringLiteral(", "));
   }
 
   FormPrinter* q_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "apps/pagora/cli/cli.h"
+#include "platform/qt/qt_platform.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   // a signal that ends the process with the output half written.
   std::signal(SIGXFSZ, SIG_IGN);
   if (std::getenv("PAGORA_QT_MESSAGES") == nullptr) qInstallMessageHandler(QuietQtMessages);
+  platform::qt::InstallQtPlatform();
   std::vector<std::string> args(argv + 1, argv + argc);
   pagora_cli::RunEnvironment env;
   env.err_is_terminal = isatty(STDERR_FILENO) == 1;

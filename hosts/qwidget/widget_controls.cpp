@@ -107,8 +107,8 @@ class LabelControl : public Typed<QLabel> {
     if (m == kAlignment) return Variant(HostAlignment(w()->alignment()));
     if (m == kAutoSize) return Variant(false);
     if (m == kWordWrap) return Variant(w()->wordWrap());
-    if (m == kBackStyle) return Variant(int16_t{w()->autoFillBackground() ? 1 : 0});
-    if (m == kBorderStyle) return Variant(int16_t{w()->frameShape() == QFrame::NoFrame ? 0 : 1});
+    if (m == kBackStyle) return Variant(static_cast<int16_t>(w()->autoFillBackground() ? 1 : 0));
+    if (m == kBorderStyle) return Variant(static_cast<int16_t>(w()->frameShape() == QFrame::NoFrame ? 0 : 1));
     handled = false;
     return Variant();
   }
@@ -141,7 +141,7 @@ class ImageControl : public Typed<QLabel> {
       return Variant(ObjectRef(picture_));
     }
     if (m == kStretch) return Variant(w()->hasScaledContents());
-    if (m == kBorderStyle) return Variant(int16_t{w()->frameShape() == QFrame::NoFrame ? 0 : 1});
+    if (m == kBorderStyle) return Variant(static_cast<int16_t>(w()->frameShape() == QFrame::NoFrame ? 0 : 1));
     handled = false;
     return Variant();
   }
@@ -200,11 +200,11 @@ class TextBoxControl : public WidgetControl {
       return Variant(int16_t{0});
     }
     if (m == kBorderStyle) {
-      if (auto* l = line()) return Variant(int16_t{l->hasFrame() ? 1 : 0});
+      if (auto* l = line()) return Variant(static_cast<int16_t>(l->hasFrame() ? 1 : 0));
       auto* f = qobject_cast<QFrame*>(widget_);
-      return Variant(int16_t{f && f->frameShape() != QFrame::NoFrame ? 1 : 0});
+      return Variant(static_cast<int16_t>(f && f->frameShape() != QFrame::NoFrame ? 1 : 0));
     }
-    if (m == kScrollBars) return Variant(int16_t{Wraps() || !MultiLine() ? 0 : 1});
+    if (m == kScrollBars) return Variant(static_cast<int16_t>(Wraps() || !MultiLine() ? 0 : 1));
     if (m == kLocked) {
       if (auto* l = line()) return Variant(l->isReadOnly());
       if (auto* p = plain()) return Variant(p->isReadOnly());
@@ -261,7 +261,7 @@ class ComboControl : public Typed<QComboBox> {
       HOST_ASSIGN_OR_RETURN(int32_t i, ListIndexArgument(a, w()->count()));
       return Variant(w()->itemText(i).toStdU16String());
     }
-    if (m == kStyle) return Variant(int16_t{w()->isEditable() ? 0 : 2});
+    if (m == kStyle) return Variant(static_cast<int16_t>(w()->isEditable() ? 0 : 2));
     handled = false;
     return Variant();
   }
@@ -286,7 +286,7 @@ class CheckControl : public Typed<QCheckBox> {
           return Variant(int16_t{0});
       }
     }
-    if (m == kAlignment) return Variant(int16_t{w()->layoutDirection() == Qt::RightToLeft ? 1 : 0});
+    if (m == kAlignment) return Variant(static_cast<int16_t>(w()->layoutDirection() == Qt::RightToLeft ? 1 : 0));
     if (m == kStyle) return Variant(int16_t{0});
     handled = false;
     return Variant();
@@ -303,7 +303,7 @@ class OptionControl : public Typed<QRadioButton> {
   Result<Variant> GetOwn(MemberKey m, Args, bool& handled) override {
     if (m == kCaption) return Variant(w()->text().remove(u'&').toStdU16String());
     if (m == kValue || m == platform::DefaultMember()) return Variant(w()->isChecked());
-    if (m == kAlignment) return Variant(int16_t{w()->layoutDirection() == Qt::RightToLeft ? 1 : 0});
+    if (m == kAlignment) return Variant(static_cast<int16_t>(w()->layoutDirection() == Qt::RightToLeft ? 1 : 0));
     if (m == kStyle) return Variant(int16_t{0});
     handled = false;
     return Variant();
@@ -321,7 +321,7 @@ class FrameControl : public Typed<QGroupBox> {
     if (m == kCaption || m == platform::DefaultMember()) {
       return Variant(w()->title().remove(u'&').toStdU16String());
     }
-    if (m == kBorderStyle) return Variant(int16_t{w()->isFlat() ? 0 : 1});
+    if (m == kBorderStyle) return Variant(static_cast<int16_t>(w()->isFlat() ? 0 : 1));
     handled = false;
     return Variant();
   }
@@ -360,13 +360,13 @@ class ListBoxControl : public Typed<QListWidget> {
       const QListWidgetItem* item = w()->currentItem();
       return Variant(item ? item->text().toStdU16String() : std::u16string());
     }
-    if (m == kStyle) return Variant(int16_t{CheckStyle() ? 1 : 0});
+    if (m == kStyle) return Variant(static_cast<int16_t>(CheckStyle() ? 1 : 0));
     if (m == kColumns) return Variant(int16_t{0});
     if (m == kMultiSelect) {
       const auto mode = w()->selectionMode();
-      return Variant(int16_t{mode == QAbstractItemView::MultiSelection     ? 1
+      return Variant(static_cast<int16_t>(mode == QAbstractItemView::MultiSelection     ? 1
                              : mode == QAbstractItemView::ExtendedSelection ? 2
-                                                                            : 0});
+                                                                            : 0));
     }
     if (m == kTopIndex) {
       const QModelIndex top = w()->indexAt(QPoint(0, 0));

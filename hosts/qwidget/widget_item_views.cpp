@@ -230,7 +230,7 @@ class FlexGridControl : public WidgetControl {
       if (image.isNull()) return Variant(ObjectRef());
       return Variant(ObjectRef(platform::StdPicture::Make(platform::qt::FromQImage(image))));
     }
-    if (m == kGridLines) return Variant(int16_t{v->showGrid() ? 1 : 0});
+    if (m == kGridLines) return Variant(static_cast<int16_t>(v->showGrid() ? 1 : 0));
     if (m == kWordWrap) return Variant(v->wordWrap());
     if (m == kBackColorFixed) return Variant(HostColor(v->palette().color(QPalette::Button)));
     if (m == kForeColorFixed) return Variant(HostColor(v->palette().color(QPalette::ButtonText)));

@@ -3,17 +3,27 @@
 #include <atomic>
 
 #include "platform/host/steps.h"
-#include "platform/qt/qt_print_dialog.h"
 
 namespace platform {
 
 namespace {
+
 std::atomic<PrintDialog*> installed_dialog{nullptr};
+
+// The print dialog of a process that installed none: there is nothing to
+// show it on, so it answers Cancel, as a dialog without a display does.
+class NoPrintDialog : public PrintDialog {
+ public:
+  DialogResult Show(PrintDialogSettings&, void*) override { return DialogResult::Cancel; }
+};
+
 }  // namespace
 
 PrintDialog& CurrentPrintDialog() {
   PrintDialog* dialog = installed_dialog.load();
-  return dialog != nullptr ? *dialog : qt::DefaultPrintDialog();
+  if (dialog != nullptr) return *dialog;
+  static NoPrintDialog* none = new NoPrintDialog();
+  return *none;
 }
 
 PrintDialog* SetPrintDialog(PrintDialog* dialog) { return installed_dialog.exchange(dialog); }

@@ -39,9 +39,11 @@ class PrintDialog {
   virtual DialogResult Show(PrintDialogSettings& settings, void* owner = nullptr) = 0;
 };
 
-// The process's print dialog: the one installed with SetPrintDialog, else the
-// Qt one (which answers Cancel where there is no display to show it on).
+// The process's print dialog: the one installed with SetPrintDialog (Qt's,
+// which answers Cancel where there is no display to show it on, by
+// platform::qt::InstallQtPlatform); with none installed it answers Cancel.
 PrintDialog& CurrentPrintDialog();
+// Installs a print dialog (null uninstalls it); returns the previous one.
 PrintDialog* SetPrintDialog(PrintDialog* dialog);
 
 // The dialog's starting values from a printer's settings (a setting that

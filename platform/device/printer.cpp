@@ -4,12 +4,23 @@
 
 #include "platform/device/device_context.h"
 #include "platform/host/steps.h"
-#include "platform/qt/qt_printers.h"
 
 namespace platform {
 
 namespace {
+
 std::atomic<PrinterSystem*> installed_printers{nullptr};
+
+// The printers of a process that installed no printer system: none.
+class NoPrinters : public PrinterSystem {
+ public:
+  std::vector<std::u16string> InstalledPrinters() override { return {}; }
+  PrinterDevice* Current() override { return nullptr; }
+  Status Select(std::u16string_view) override {
+    return HostError::Of(kErrPrinter, u"No printer is installed");
+  }
+};
+
 }  // namespace
 
 Status PrinterDevice::Print(std::u16string_view text) {
@@ -24,7 +35,9 @@ Status PrinterDevice::Print(std::u16string_view text) {
 
 PrinterSystem& CurrentPrinters() {
   PrinterSystem* printers = installed_printers.load();
-  return printers != nullptr ? *printers : qt::DefaultPrinters();
+  if (printers != nullptr) return *printers;
+  static NoPrinters* none = new NoPrinters();
+  return *none;
 }
 
 PrinterSystem* SetPrinters(PrinterSystem* printers) {

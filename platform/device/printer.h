@@ -122,9 +122,12 @@ class PrinterSystem {
   virtual Status Select(std::u16string_view device_name) = 0;
 };
 
-// The process's printer system: the one installed with SetPrinters, else the
-// system printers through Qt.
+// The process's printer system: the one installed with SetPrinters (a
+// program installs its own at start-up, platform::qt::InstallQtPlatform the
+// system printers through Qt); with none installed there is no printer.
 PrinterSystem& CurrentPrinters();
+// Installs a printer system (null uninstalls it); returns the previous one.
+// The caller keeps ownership.
 PrinterSystem* SetPrinters(PrinterSystem* printers);
 
 }  // namespace platform

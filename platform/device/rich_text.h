@@ -100,15 +100,22 @@ class RichTextLayout {
   virtual void Release() = 0;
 };
 
-// The process's rich-text layout: the one installed, else the Qt one.
+// The process's rich-text layout: the one installed (Qt's by
+// platform::qt::InstallQtPlatform); with none installed every layout fails
+// with error 5.
 RichTextLayout& CurrentRichTextLayout();
-// Installs a layout for the process (null restores the default); returns the
+// Installs a layout for the process (null uninstalls it); returns the
 // previous one. The caller keeps ownership.
 RichTextLayout* SetRichTextLayout(RichTextLayout* layout);
 
 // A memory device context of `width` x `height` pixels at `dpi`, white: a
-// surface to measure or draw rich text on where no window gives one.
+// surface to measure or draw rich text on where no window gives one. Made by
+// the installed factory; null when none is installed.
 std::unique_ptr<DeviceContext> MakeMemoryDeviceContext(int32_t width, int32_t height, int32_t dpi);
+using MemoryDeviceContextFactory = std::unique_ptr<DeviceContext> (*)(int32_t width, int32_t height,
+                                                                      int32_t dpi);
+// Installs the factory of memory device contexts; returns the previous one.
+MemoryDeviceContextFactory SetMemoryDeviceContextFactory(MemoryDeviceContextFactory factory);
 
 // A host object that lays its rich text out on a device context: the rich
 // edit format-range operation. A range with render false only measures.

@@ -1,7 +1,9 @@
 // Charts drawn with Qt Charts into a picture.
 
 #include <QGraphicsScene>
+#include <QFontMetrics>
 #include <QImage>
+#include <QSet>
 #include <QPainter>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarCategoryAxis>
@@ -22,8 +24,8 @@ namespace platform {
 
 namespace {
 
-QString ToQString(const std::u16string& s) {
-  return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+std::u16string FromQ(const QString& s) {
+  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size()));
 }
 
 double At(const ChartData& c, size_t row, size_t col) {
@@ -31,21 +33,71 @@ double At(const ChartData& c, size_t row, size_t col) {
   return c.data[row][col];
 }
 
-QString RowLabel(const ChartData& c, size_t row) {
-  return row < c.row_labels.size() ? ToQString(c.row_labels[row]) : QString::number(row + 1);
+// A text cut to what `pixels` can show in `font`, with an ellipsis. Cut
+// first to one character a pixel (none is narrower), so that the work grows
+// with the chart, not the text: the chart library's own truncation measures
+// the text once per character it removes.
+QString Elided(const std::u16string& text, const QFont& font, int32_t pixels) {
+  const size_t most = static_cast<size_t>(std::max(pixels, 1));
+  QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(std::min(text.size(), most)));
+  if (text.size() > most) s += QChar(0x2026);
+  return QFontMetrics(font).elidedText(s, Qt::ElideRight, std::max(pixels, 1));
 }
 
-QString ColumnLabel(const ChartData& c, size_t col) {
-  return col < c.column_labels.size() ? ToQString(c.column_labels[col])
-                                      : QStringLiteral("C%1").arg(col + 1);
+// Labels are shown in the legend or under the axis, at most half the chart
+// wide.
+struct Labels {
+  const ChartData& c;
+  QFont font;
+  int32_t pixels;
+
+  QString Row(size_t row) const {
+    return row < c.row_labels.size() ? Elided(c.row_labels[row], font, pixels)
+                                     : QString::number(row + 1);
+  }
+  QString Column(size_t col) const {
+    return col < c.column_labels.size() ? Elided(c.column_labels[col], font, pixels)
+                                        : QStringLiteral("C%1").arg(col + 1);
+  }
+};
+
+// The categories under the axis: an axis takes each text once, so a label
+// met before (or cut to one met before) gets its row number.
+QBarCategoryAxis* CategoryAxis(const Labels& labels, size_t rows) {
+  auto* x = new QBarCategoryAxis();
+  QSet<QString> seen;
+  for (size_t r = 0; r < rows; ++r) {
+    QString label = labels.Row(r);
+    if (seen.contains(label)) label += QStringLiteral(" (%1)").arg(r + 1);
+    seen.insert(label);
+    x->append(label);
+  }
+  return x;
+}
+
+// A legend lists a series (a pie: a slice) per entry, and laying out
+// thousands of entries costs minutes: beyond this many the legend is left
+// out, as it could not be read anyway.
+constexpr size_t kMaxLegendEntries = 200;
+
+// Each series and each slice is an item of the chart's scene, and the scene's
+// cost grows faster than their number: a pie keeps its largest slices up to
+// this many, the others joined into one; a chart of more series than this
+// is refused.
+constexpr size_t kMaxSeries = 256;
+// Every bar and every category label is laid out on its own: a bar, line or
+// area chart draws at most this many values (categories times series).
+constexpr uint64_t kMaxValues = 10'000;
+
+size_t LegendEntries(const ChartData& c, size_t rows, size_t cols) {
+  return c.kind == ChartKind::Pie ? rows : cols;
 }
 
 // Category axis along the bottom and a value axis from zero (or the lowest
 // value) to the highest.
-void AddAxes(QChart& chart, QAbstractSeries* series, const ChartData& c, size_t rows, double lo,
+void AddAxes(QChart& chart, QAbstractSeries* series, const Labels& labels, size_t rows, double lo,
              double hi) {
-  auto* x = new QBarCategoryAxis();
-  for (size_t r = 0; r < rows; ++r) x->append(RowLabel(c, r));
+  auto* x = CategoryAxis(labels, rows);
   auto* y = new QValueAxis();
   y->setRange(std::min(lo, 0.0), hi > lo ? hi : lo + 1);
   y->applyNiceNumbers();
@@ -64,6 +116,18 @@ Result<std::shared_ptr<Picture>> DrawChart(const ChartData& c, int32_t width, in
   size_t rows = std::max(c.data.size(), c.row_labels.size());
   size_t cols = c.column_labels.size();
   for (const auto& row : c.data) cols = std::max(cols, row.size());
+  if (c.kind != ChartKind::Pie && static_cast<uint64_t>(rows) * cols > kMaxValues) {
+    return HostError::Of(kErrOutOfMemory, u"A chart of " + FromQ(QString::number(rows * cols)) +
+                                              u" values is more than the " +
+                                              FromQ(QString::number(kMaxValues)) +
+                                              u" a chart draws");
+  }
+  if (c.kind != ChartKind::Pie && cols > kMaxSeries) {
+    return HostError::Of(kErrOutOfMemory, u"A chart of " + FromQ(QString::number(cols)) +
+                                              u" series is more than the " +
+                                              FromQ(QString::number(kMaxSeries)) +
+                                              u" a chart draws");
+  }
   double lo = 0;
   double hi = 0;
   for (const auto& row : c.data) {
@@ -77,14 +141,35 @@ Result<std::shared_ptr<Picture>> DrawChart(const ChartData& c, int32_t width, in
   chart->setAnimationOptions(QChart::NoAnimation);
   chart->setBackgroundBrush(Qt::white);
   chart->setBackgroundRoundness(0);
-  if (!c.title.empty()) chart->setTitle(ToQString(c.title));
-  chart->legend()->setVisible(c.show_legend);
+  if (!c.title.empty()) chart->setTitle(Elided(c.title, chart->titleFont(), width));
+  chart->legend()->setVisible(c.show_legend && LegendEntries(c, rows, cols) <= kMaxLegendEntries);
   chart->legend()->setAlignment(Qt::AlignRight);
+  const Labels labels{c, chart->legend()->font(), width / 2};
 
   switch (c.kind) {
     case ChartKind::Pie: {
       auto* series = new QPieSeries();
-      for (size_t r = 0; r < rows; ++r) series->append(RowLabel(c, r), std::max(At(c, r, 0), 0.0));
+      std::vector<size_t> order(rows);
+      for (size_t r = 0; r < rows; ++r) order[r] = r;
+      const bool joined = rows > kMaxSeries;
+      if (joined) {
+        // The largest slices keep their place; the rest are one slice.
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return At(c, a, 0) > At(c, b, 0); });
+        order.resize(kMaxSeries - 1);
+        std::sort(order.begin(), order.end());
+      }
+      double shown = 0;
+      for (size_t r : order) {
+        series->append(labels.Row(r), std::max(At(c, r, 0), 0.0));
+        shown += std::max(At(c, r, 0), 0.0);
+      }
+      if (joined) {
+        double total = 0;
+        for (size_t r = 0; r < rows; ++r) total += std::max(At(c, r, 0), 0.0);
+        series->append(QStringLiteral("%1 others").arg(rows - order.size()),
+                       std::max(total - shown, 0.0));
+      }
       chart->addSeries(series);
       break;
     }
@@ -107,14 +192,13 @@ Result<std::shared_ptr<Picture>> DrawChart(const ChartData& c, int32_t width, in
           area->setBrush(fill);
           series = area;
         }
-        series->setName(ColumnLabel(c, col));
+        series->setName(labels.Column(col));
         chart->addSeries(series);
         if (first == nullptr) first = series;
       }
       if (first != nullptr) {
         // The points lie on 0 .. rows - 1, the places of the categories.
-        auto* x = new QBarCategoryAxis();
-        for (size_t r = 0; r < rows; ++r) x->append(RowLabel(c, r));
+        auto* x = CategoryAxis(labels, rows);
         auto* y = new QValueAxis();
         y->setRange(std::min(lo, 0.0), hi > lo ? hi : lo + 1);
         y->applyNiceNumbers();
@@ -131,12 +215,12 @@ Result<std::shared_ptr<Picture>> DrawChart(const ChartData& c, int32_t width, in
     default: {
       auto* series = new QBarSeries();
       for (size_t col = 0; col < cols; ++col) {
-        auto* set = new QBarSet(ColumnLabel(c, col));
+        auto* set = new QBarSet(labels.Column(col));
         for (size_t r = 0; r < rows; ++r) *set << At(c, r, col);
         series->append(set);
       }
       chart->addSeries(series);
-      AddAxes(*chart, series, c, rows, lo, hi);
+      AddAxes(*chart, series, labels, rows, lo, hi);
       break;
     }
   }

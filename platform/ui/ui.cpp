@@ -3,20 +3,49 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
-#include "platform/qt/qt_ui.h"
+#include "platform/host/text.h"
 
 namespace platform {
 
 namespace {
+
 std::atomic<Ui*> installed_ui{nullptr};
+
+// The Ui of a process that installed none: no display, so message boxes go
+// to standard error and a yield has no window messages to process; the
+// screen is the default 1024 x 768 of 15 twips per pixel; the clipboard lives
+// in the process.
+class NoDisplayUi : public Ui {
+ public:
+  void Yield() override {}
+  void MessageBox(std::u16string_view text, MessageIcon, std::u16string_view title) override {
+    std::cerr << (title.empty() ? std::string() : ToUtf8(title) + ": ") << ToUtf8(text) << '\n';
+  }
+  bool HasDisplay() const override { return false; }
+  ScreenMetrics Screen() const override { return ScreenMetrics(); }
+  void SetClipboardPicture(const std::shared_ptr<Picture>& picture) override {
+    clipboard_ = picture;
+  }
+  std::shared_ptr<Picture> ClipboardPicture() override { return clipboard_; }
+  void ClearClipboard() override { clipboard_.reset(); }
+  int64_t AvailablePhysicalMemory() override { return SystemAvailableMemory(); }
+  uint32_t TickCount() override { return SystemTickCount(); }
+
+ private:
+  std::shared_ptr<Picture> clipboard_;
+};
+
 }  // namespace
 
 Ui& CurrentUi() {
   Ui* ui = installed_ui.load();
-  return ui != nullptr ? *ui : qt::DefaultUi();
+  if (ui != nullptr) return *ui;
+  static NoDisplayUi* none = new NoDisplayUi();
+  return *none;
 }
 
 Ui* SetUi(Ui* ui) { return installed_ui.exchange(ui); }

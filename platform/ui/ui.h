@@ -51,10 +51,12 @@ class Ui {
   virtual uint32_t TickCount() = 0;
 };
 
-// The process's Ui: the one installed with SetUi, else the Qt implementation.
+// The process's Ui: the one installed with SetUi. A program installs its
+// implementation at start-up (platform::qt::InstallQtPlatform for Qt's); with
+// none installed the Ui has no display: message boxes go to standard error.
 Ui& CurrentUi();
-// Installs a Ui for the process (null restores the default); returns the
-// previous one. The caller keeps ownership.
+// Installs a Ui for the process (null uninstalls it); returns the previous
+// one. The caller keeps ownership.
 Ui* SetUi(Ui* ui);
 
 // Yields to pending window messages from a loop over many small steps, but

@@ -319,6 +319,38 @@ TEST(PagoraPrint, AFailedDocumentExitsOneWithTheComponentsMessage) {
   EXPECT_EQ(r.err.find("printed"), std::string::npos) << r.err;
 }
 
+// A control the job has to leave out makes the job a failure: the command
+// names it with why, prints the rest, and exits 1.
+TEST(PagoraPrint, AControlLeftOutIsNamedAndTheJobExitsOne) {
+  TempDir dir;
+  { std::ofstream(dir / "chart.frm") << "VERSION 5.00\n"
+                                        "Begin VB.Form Form1\n"
+                                        "   Caption = \"Charts\"\n"
+                                        "   ClientHeight = 6000\n"
+                                        "   ClientWidth = 9000\n"
+                                        "   Begin VB.Label Label1\n"
+                                        "      Caption = \"Above the chart\"\n"
+                                        "      Width = 3000\n"
+                                        "   End\n"
+                                        "   Begin MSChart20Lib.MSChart Chart1\n"
+                                        "      Top = 600\n"
+                                        "      Width = 6000\n"
+                                        "      Height = 3000\n"
+                                        "   End\n"
+                                        "End\n"; }
+  std::string series(2 * 300 - 1, ',');
+  for (size_t i = 0; i < series.size(); i += 2) series[i] = '1';
+  { std::ofstream(dir / "chart.frm.json") << R"({"format": 1, "controls": {"Chart1": {"chart": {"data": [[)" << series << "]]}}}}"; }
+  CommandRun r = RunCommand({"print", dir / "chart.frm", "--pdf", dir / "chart.pdf"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("pagora: warning: 1 control could not be printed and was left out: Chart1 "
+                       "(A chart of 300 series is more than the 256 a chart draws, error 7)"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("printed 1 page"), std::string::npos) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "chart.pdf"));
+}
+
 // A PDF that could not be written in full is a failed job: exit 1 with the
 // printer error, no claim of success, and whatever was at the output path
 // before stays there.

@@ -7,7 +7,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +18,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QThread>
 #include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -325,7 +328,7 @@ class ShowWindowTest : public LiveFormTest {
   platform::testing::ScopedPrintDialog scoped_dialog_{dialog_};
 };
 
-TEST_F(ShowWindowTest, WhatIsTypedAndCheckedInTheWindowPrints) {
+TEST_F(ShowWindowTest, WhatIsTypedAndChangedInTheWindowPrints) {
   std::ostringstream err;
   auto live = OpenLiveForm(Example("orders.frm"), err);
   ASSERT_TRUE(live) << err.str();
@@ -375,6 +378,17 @@ TEST_F(ShowWindowTest, ZoomScalesTheFormAndTheWindowAndPrintsAsDesigned) {
   // Out of range, the zoom stops at its limits.
   window.SetZoom(400);
   EXPECT_EQ(window.zoom(), ShowWindow::kMaxZoom);
+
+  // Sizing the window by hand zooms the form to fit it, once the sizing
+  // stops.
+  window.SetZoom(100);
+  window.resize(window.size() + QSize(window.centralWidget()->width() / 4, 400));
+  for (int i = 0; i < 40 && window.zoom() == 100; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(10);
+  }
+  EXPECT_EQ(window.zoom(), 125);
+  EXPECT_NEAR(title->width(), designed.width() * 1.25, 1);
 }
 
 TEST(ShowWindowZoom, TheWindowsSizeGivesTheLargestZoomAtWhichTheFormFits) {
@@ -400,7 +414,33 @@ TEST(ShowCommand, NeedsADisplayAndConvertNeedsAFormFileAndADesignerFile) {
   EXPECT_EQ(bad_folder.status, kExitJobFailed);
   EXPECT_NE(bad_folder.err.find("x.ui"), std::string::npos) << bad_folder.err;
   EXPECT_EQ(RunCommand({"dump", Example("order.ui"), "--live"}).status, kExitUsage);
+  EXPECT_EQ(RunCommand({"dump", Example("orders.frm"), "--live", "--screen", "800x600"}).status,
+            kExitUsage);
+  EXPECT_EQ(RunCommand({"show", Example("orders.frm"), "--set", "Zoom=50"}).status, kExitUsage);
 }
+
+#ifdef PAGORA_COMMAND
+TEST(ShowCommand, OnAnXServerTheWindowOpensAtTheFormsSizeAndItsPictureIsTaken) {
+  if (!testing::HaveTool("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  TempDir dir;
+  const std::string shot = dir / "orders.png";
+  const std::string command = "env -u QT_QPA_PLATFORM xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+                              std::string(PAGORA_COMMAND) + "' show '" + Example("orders.frm") +
+                              "' --screenshot '" + shot + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const QImage picture(QString::fromStdString(shot));
+  ASSERT_FALSE(picture.isNull());
+  // The form is 9120 x 6000 twips: 608 x 400 pixels, under the menu bar.
+  EXPECT_EQ(picture.width(), 608);
+  EXPECT_GT(picture.height(), 400);
+  // Its words are drawn: a fair share of the pixels is dark.
+  int dark = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) dark += qGray(picture.pixel(x, y)) < 96;
+  }
+  EXPECT_GT(dark, 2000);
+}
+#endif
 
 }  // namespace
 }  // namespace pagora_cli

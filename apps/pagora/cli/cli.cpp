@@ -262,6 +262,24 @@ void WarnIfTooWide(std::ostream& err, const newprev::Pagora& pagora) {
       << " or --fit-width)\n";
 }
 
+// Controls the job had to leave out: named, with why. True when there were
+// any, which makes the job a failure: its printout is not the whole form.
+bool WarnIfSkipped(std::ostream& err) {
+  const auto& skipped = newprev::Module().Job.Skipped;
+  if (skipped.empty()) return false;
+  const bool one = skipped.size() == 1;
+  err << "pagora: warning: " << skipped.size() << (one ? " control" : " controls")
+      << " could not be printed and " << (one ? "was" : "were") << " left out:";
+  for (size_t i = 0; i < skipped.size(); ++i) {
+    const newprev::SkippedControl& c = skipped[i];
+    err << (i == 0 ? " " : ", ") << U8(c.Name) << " (";
+    if (!c.Message.empty()) err << U8(c.Message) << ", ";
+    err << "error " << c.Number << ")";
+  }
+  err << '\n';
+  return true;
+}
+
 // Controls on the form's face that the job left out: which, and why.
 void WarnIfUnprinted(std::ostream& err) {
   for (const newprev::UnprintedControl& c : newprev::Module().Job.Unprinted) {
@@ -497,6 +515,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       WarnIfCut(err, pagora);
       WarnIfTooWide(err, pagora);
       WarnIfUnprinted(err);
+      const bool skipped = WarnIfSkipped(err);
       if (log.ended == 0 || log.killed > 0 || log.end_failed > 0 || log.open) {
         if (ui.messages() == 0)
           err << "pagora: the job was cancelled or stopped; nothing printed\n";
@@ -507,7 +526,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       } else {
         err << "pagora: printed " << Pages(pages) << " on " << U8(printer->DeviceName()) << '\n';
       }
-      return kExitOk;
+      return skipped ? kExitJobFailed : kExitOk;
     }
 
     case Command::kDump:
@@ -517,6 +536,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       WarnIfCut(err, pagora);
       WarnIfTooWide(err, pagora);
       WarnIfUnprinted(err);
+      const bool skipped = WarnIfSkipped(err);
       if (!shown || StoredPages() == 0) {
         if (ui.messages() == 0) err << "pagora: the job was cancelled or stopped; no pages\n";
         return kExitJobFailed;
@@ -525,13 +545,13 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
         out << StoreToJson(newprev::Module())
                    .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
             << '\n';
-        return kExitOk;
+        return skipped ? kExitJobFailed : kExitOk;
       }
       const RenderResult r = RenderPages(newprev::Module(), fs::path(*o.png_dir),
                                          form_path.stem().string(), o.zoom, &progress);
       if (!r.ok()) return Fail(err, kExitJobFailed, r.error);
       for (const fs::path& f : r.files) out << f.string() << '\n';
-      return kExitOk;
+      return skipped ? kExitJobFailed : kExitOk;
     }
 
     case Command::kPreview: {
@@ -552,6 +572,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       WarnIfCut(err, pagora);
       WarnIfTooWide(err, pagora);
       WarnIfUnprinted(err);
+      const bool skipped = WarnIfSkipped(err);
       // The window is modeless: serve it until the person closes it (its
       // print button prints the pages on the way out).
       while (newprev::Prview::Instance().IsVisible()) {
@@ -562,7 +583,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       if (log.ended > 0 && pdf_file) {
         err << "pagora: printed to " << pdf_file->string() << '\n';
       }
-      return kExitOk;
+      return skipped ? kExitJobFailed : kExitOk;
     }
 
     case Command::kLayout:  // run before any printer is chosen

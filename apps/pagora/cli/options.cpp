@@ -366,6 +366,15 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
       return r;
     }
   }
+  if (o.live && o.screen) {
+    r.error = "--screen does not apply with --live: the live window shows the form as designed";
+    return r;
+  }
+  if (o.command == Command::kShow && (!o.settings.empty() || o.fit_width || o.screen)) {
+    r.error = std::string(!o.settings.empty() ? "--set" : o.fit_width ? "--fit-width" : "--screen") +
+              " does not apply to show: the window prints with the form's own settings";
+    return r;
+  }
   if (o.printer && o.pdf) {
     r.error = "--printer and --pdf exclude each other";
     return r;

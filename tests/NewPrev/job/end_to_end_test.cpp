@@ -203,7 +203,9 @@ TEST(EndToEndTest, ThePreviewShowsTheLinesThatPrintAtEveryZoom) {
   ASSERT_NE(notes_item, nullptr);
   ASSERT_NE(terms_item, nullptr);
   for (int step = 0; step < 3; ++step) {
-    if (step > 0) ASSERT_TRUE(w.ClickButton(u"Zoomout"));
+    if (step > 0) {
+      ASSERT_TRUE(w.ClickButton(u"Zoomout"));
+    }
     const double zoom = PreviewState().PreviewZoom;
     const QImage view = w.GrabView();
     EXPECT_EQ(TextRows(view, PreviewBox(*notes_item, zoom)), notes_lines) << zoom;
@@ -226,7 +228,9 @@ TEST(EndToEndTest, DescendersAreNotClippedAtAnyZoom) {
   const TextItem* item = StoredText(u"Findings");
   ASSERT_NE(item, nullptr);
   for (int step = 0; step < 3; ++step) {
-    if (step > 0) ASSERT_TRUE(w.ClickButton(u"Zoomout"));
+    if (step > 0) {
+      ASSERT_TRUE(w.ClickButton(u"Zoomout"));
+    }
     const double zoom = PreviewState().PreviewZoom;
     const QImage view = w.GrabView();
     // The box and a margin round it: whatever ink the caption leaves. From

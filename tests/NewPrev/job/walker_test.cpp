@@ -387,6 +387,12 @@ TEST_F(WalkerTest, BrokenControlsAreSkippedAndTheRestPrints) {
   Walk();
   EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Before", u"After"}));
   EXPECT_EQ(form->scale_mode(), 3);
+  // The job knows what it left out, by name where the name can be read.
+  const auto& skipped = Module().Job.Skipped;
+  ASSERT_EQ(skipped.size(), 2u);
+  EXPECT_EQ(skipped[0].Number, platform::kErrNoObject);
+  EXPECT_EQ(skipped[1].Name, u"Flaky");
+  EXPECT_EQ(skipped[1].Number, platform::kErrMemberNotFound);
 }
 
 TEST_F(WalkerTest, FormThatRefusesTwipsEndsTheWalkUntouched) {

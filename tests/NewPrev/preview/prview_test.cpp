@@ -251,8 +251,12 @@ TEST_F(PrviewTest, TheSheetHasThePapersShapeAtEveryZoom) {
   };
   for (const Step& step :
        {Step{nullptr, 1.0}, Step{u"Zoomout", 0.75}, Step{u"Zoomout", 0}, Step{u"FitWidth", 0}}) {
-    if (step.button) ASSERT_TRUE(w.ClickButton(step.button));
-    if (step.zoom > 0) EXPECT_EQ(PreviewState().PreviewZoom, step.zoom);
+    if (step.button) {
+      ASSERT_TRUE(w.ClickButton(step.button));
+    }
+    if (step.zoom > 0) {
+      EXPECT_EQ(PreviewState().PreviewZoom, step.zoom);
+    }
     const QImage view = w.GrabView();
     const QRect box = SheetBox(view);
     EXPECT_NEAR(Aspect(box), a4, 0.01) << PreviewState().PreviewZoom;

@@ -5,10 +5,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 
 #include "platform/forms/content_file.h"
 #include "platform/forms/form.h"
 #include "platform/host/steps.h"
+#include "platform/host/text.h"
 #include "platform/testing/scripted_ui.h"
 
 namespace platform::forms {
@@ -115,6 +117,43 @@ TEST(ChartTest, EveryTypeDraws) {
     int non_white = 0;
     for (uint32_t p : (*picture)->pixels()) non_white += (p & 0xFFFFFF) != 0xFFFFFF;
     EXPECT_GT(non_white, 500) << type;
+  }
+}
+
+// Texts far longer than a chart can show, and more slices than it can tell
+// apart, are cut to what it shows; more series or values than it draws in
+// reasonable time fail with the limit instead of drawing for minutes.
+TEST(ChartTest, LongTextsAndManySlicesAreBoundedAndTooManySeriesRefused) {
+  auto chart_of = [](const std::string& type, size_t rows, size_t cols, size_t label_length) {
+    nlohmann::json entry = {{"type", type}, {"title", std::string(label_length, 'T')}};
+    entry["rowLabels"] = std::vector<std::string>(std::min<size_t>(rows, 3),
+                                                  std::string(label_length, 'r'));
+    entry["data"] = std::vector<std::vector<double>>(rows, std::vector<double>(cols, 2.0));
+    ChartContent content;
+    EXPECT_FALSE(ReadChartContent(entry, content));
+    auto form = Form::Make(u"Form1");
+    auto chart = form->Add<MSChart>(u"Chart1", {0, 0, 4500, 3000});
+    EXPECT_TRUE(ApplyChartContent(*chart, content).empty());
+    return chart->Draw();
+  };
+  for (const char* type : {"bar", "line", "area", "pie"}) {
+    SCOPED_TRACE(type);
+    auto picture = chart_of(type, 3, 2, 100'000);
+    ASSERT_TRUE(picture.ok());
+    EXPECT_EQ((*picture)->width(), 300);
+  }
+  EXPECT_TRUE(chart_of("pie", 8000, 1, 10).ok());
+  for (const auto& [type, rows, cols, limit] :
+       {std::tuple{"bar", 1, 8000, u"the 256 a chart draws"},
+        std::tuple{"line", 1, 300, u"the 256 a chart draws"},
+        std::tuple{"area", 101, 100, u"the 10000 a chart draws"},
+        std::tuple{"bar", 20000, 1, u"the 10000 a chart draws"}}) {
+    SCOPED_TRACE(std::string(type) + " " + std::to_string(rows) + "x" + std::to_string(cols));
+    auto refused = chart_of(type, static_cast<size_t>(rows), static_cast<size_t>(cols), 10);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().number, kErrOutOfMemory);
+    EXPECT_NE(refused.error().message.find(limit), std::u16string::npos)
+        << ToUtf8(refused.error().message);
   }
 }
 

@@ -472,7 +472,9 @@ TEST_F(PdfPrinterTest, EachPictureIsStoredOnce) {
                      Rect{0, 0, 40, 30});
     }
     dc->BitBlt(200, 600, 10, 10, other, 0, 0);
-    if (page < 2) ASSERT_TRUE(printer->NewPage().ok());
+    if (page < 2) {
+      ASSERT_TRUE(printer->NewPage().ok());
+    }
   }
   ASSERT_TRUE(printer->EndDoc().ok());
   EXPECT_EQ(QpdfProblems(own), "");
