@@ -771,7 +771,9 @@ void PrintFormControls(PrintJob& job) {
   HostRestorer restorer(job);
   // Before the controls are collected a failure leaves nothing to print: the
   // job reports it once and is abandoned, instead of printing bare pages.
-  const auto abandon = [&](const Status& s) { ReportPrintError(job.module(), s.number()); };
+  const auto abandon = [&](const Status& s) {
+    ReportPrintError(job.module(), s.number(), s.error().message);
+  };
   if (Status s = Prepare(job, restorer); !s.ok()) return abandon(s);
 
   auto controls = FormControls(job.HostForm);
