@@ -92,7 +92,8 @@ void ReportStore(benchmark::State& state, double cells) {
                           store.TextItems().size() * sizeof(newprev::TextItem)) /
       cells;
   state.counters["reserved_bytes_per_cell"] =
-      (VectorBytes(store.PageItems()) + VectorBytes(store.TextItems())) / cells;
+      (VectorBytes(store.PageItems()) + static_cast<double>(store.TextItems().reserved_bytes())) /
+      cells;
   state.counters["caption_bytes_per_cell"] = captions / cells;
   state.counters["peak_MB"] = PeakResidentMegabytes();
 }

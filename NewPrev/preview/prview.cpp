@@ -41,11 +41,6 @@ class PrviewPaintAdapter : public PreviewPaintTarget {
   }
   bool RightToLeft() const override { return owner_.right_to_left_; }
   int32_t DeskColor() const override { return owner_.BackColor(); }
-  void DisableZoomButtons() override {
-    owner_.widget_->zoomin->setEnabled(false);
-    owner_.widget_->zoomout->setEnabled(false);
-    owner_.widget_->tpages->setEnabled(false);
-  }
   void HoldPicture(const std::shared_ptr<platform::Picture>& picture) override {
     owner_.widget_->baki_picture = picture;
   }
@@ -111,6 +106,10 @@ void Prview::Load() {
   const QRect view = PxRect(kView);
   w.view->move(view.topLeft());
   w.view->SetSize(view.width(), view.height());
+  if (pending_view_size_) {
+    w.view->SetSize(pending_view_size_->first, pending_view_size_->second);
+    pending_view_size_.reset();
+  }
   w.vscrl->setGeometry(PxRect(kVScrl));
   w.hscrl->setGeometry(PxRect(kHScrl));
   w.corner->setGeometry(PxRect(kCorner));
@@ -155,14 +154,22 @@ bool Prview::IsVisible() const { return widget_ && widget_->isVisible(); }
 
 // --- Driver operations ----------------------------------------------------------
 
+// Every job sets the direction and the page picture's size, a job that
+// prints without preview too: the window is made only when it is shown, and
+// takes them then.
 void Prview::SetRightToLeft(bool right_to_left) {
-  Load();
   right_to_left_ = right_to_left;
-  widget_->setLayoutDirection(right_to_left ? Qt::RightToLeft : Qt::LeftToRight);
+  if (widget_) widget_->setLayoutDirection(right_to_left ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void Prview::SetViewSize(int32_t width_px, int32_t height_px) {
-  Load();
+  if (!widget_) {
+    pending_view_size_ = {width_px, height_px};
+    PreviewValues& v = PreviewState();
+    if (v.PreviewSurface) v.PreviewSurface->Finale();
+    v.SurfaceReady = false;
+    return;
+  }
   if (widget_->view->SetSize(width_px, height_px)) {
     // The surface copies into the view's image; a new image needs a new
     // surface at the next paint.
@@ -311,11 +318,9 @@ platform::Status Prview::RepaintOnce() {
   }
   w.fitwidth->setEnabled(v.ZoomMode != kZoomFitWidth);
 
-  // The surface and the view hold the sheet (or sheets) at the zoom; a page
-  // with rich text is shown at full size.
+  // The surface and the view hold the sheet (or sheets) at the zoom.
   const bool two = v.ZoomMode == 0 && v.TwoPages && LaterPageExists();
-  const double zoom = PageHasRichText(Module().Store, v.CurrentPage) ? 1.0 : v.PreviewZoom;
-  const CanvasSize canvas = CanvasFor(v, zoom, two ? 2 : 1);
+  const CanvasSize canvas = CanvasFor(v, v.PreviewZoom, two ? 2 : 1);
   v.CanvasWidth = canvas.width;
   v.CanvasHeight = canvas.height;
   if (w.view->SetSize(canvas.width, canvas.height)) v.SurfaceReady = false;

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -219,6 +220,8 @@ class Prview {
   std::unique_ptr<PrviewWidget> widget_;
   std::unique_ptr<PrviewPaintAdapter> paint_target_;
   bool right_to_left_ = false;
+  // The page picture's size set before the window was made.
+  std::optional<std::pair<int32_t, int32_t>> pending_view_size_;
   bool off_screen_ = false;
   bool in_repaint_ = false;
   bool repaint_again_ = false;

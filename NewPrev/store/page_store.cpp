@@ -30,8 +30,8 @@ CaptionColors ReadableCaption(int32_t fore, int32_t control_back) {
   return c;
 }
 
-template <class Record>
-Record& PageStore::Append(ItemKind kind, std::vector<Record>& records) {
+template <class Records>
+auto& PageStore::Append(ItemKind kind, Records& records) {
   page_items_.push_back(PageItem{kind, static_cast<int32_t>(records.size())});
   return records.emplace_back();
 }
@@ -69,7 +69,7 @@ void PageStore::TruncateItems(int32_t item_count) {
     }
   }
   page_items_.resize(static_cast<size_t>(item_count));
-  text_items_.resize(static_cast<size_t>(keep[ItemText]));
+  text_items_.truncate(static_cast<size_t>(keep[ItemText]));
   line_items_.resize(static_cast<size_t>(keep[ItemLine]));
   shape_items_.resize(static_cast<size_t>(keep[ItemShape]));
   picture_items_.resize(static_cast<size_t>(keep[ItemPicture]));
@@ -123,7 +123,7 @@ int32_t PageStore::PageFirstItem(int16_t page) const {
 void PageStore::ClearPageStore() {
   // Swapping with empty containers releases the memory as well.
   std::vector<PageItem>().swap(page_items_);
-  std::vector<TextItem>().swap(text_items_);
+  text_items_.clear();
   std::vector<LineItem>().swap(line_items_);
   std::vector<ShapeItem>().swap(shape_items_);
   std::vector<PictureItem>().swap(picture_items_);

@@ -8,7 +8,8 @@
 // replay read the pages back. One store serves the whole library (see
 // state.h); a job always starts from an empty one.
 //
-// Growth is amortised constant time per append and interning is a hash lookup,
+// Growth is constant time per append (text records, the most numerous, grow
+// in chunks and are never moved) and interning is a hash lookup,
 // while indices, first-match results and the 16-bit limits on pages, font
 // names and pictures are those of a plain linear table.
 
@@ -19,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "NewPrev/store/chunked_array.h"
 #include "platform/host/error.h"
 #include "platform/host/variant.h"
 
@@ -66,6 +68,9 @@ struct TextItem {
   // The caption is a right-to-left paragraph (its control reads right to
   // left); otherwise its first strong character decides.
   bool RightToLeft = false;
+  // The character of Caption underlined as the control's access key (the
+  // caption's "&" prefixes are already taken out); -1 for none.
+  int32_t AccessKey = -1;
 };
 
 // A line in layout pixels.
@@ -113,9 +118,13 @@ struct RichTextItem {
   int32_t Bottom = 0;
   int32_t FirstChar = 0;
   platform::ObjectRef Source;
-  // With Source: the box's left on the form in twips, its containers and the
-  // job's right offset included, as the other controls are placed.
+  // With Source: the box's left on the page in twips right of the left
+  // margin (its place on the form, its containers and the job's right offset
+  // included, at the job's zoom), as the other controls are placed.
   int32_t SourceLeft = 0;
+  // The job's zoom: the slice is laid out at the box's form width and drawn
+  // this many times its size.
+  float Zoom = 1;
 };
 
 // A page: the display-list range [FirstItem, EndItem).
@@ -161,6 +170,9 @@ class PageStore {
   ShapeItem& AppendShape();
   PictureItem& AppendPicture();
   RichTextItem& AppendRichText();
+  // A shape already appended, for a producer that sizes it once what it
+  // encloses has been laid out (a frame around its controls).
+  ShapeItem& ShapeAt(int32_t index) { return shape_items_[static_cast<size_t>(index)]; }
 
   // Closes the page in progress: a new PageEntry from the end of the previous
   // page to the current end of the display list. Fails with overflow (6),
@@ -203,7 +215,7 @@ class PageStore {
 
   // The arrays, for readers.
   const std::vector<PageItem>& PageItems() const { return page_items_; }
-  const std::vector<TextItem>& TextItems() const { return text_items_; }
+  const ChunkedArray<TextItem>& TextItems() const { return text_items_; }
   const std::vector<LineItem>& LineItems() const { return line_items_; }
   const std::vector<ShapeItem>& ShapeItems() const { return shape_items_; }
   const std::vector<PictureItem>& PictureItems() const { return picture_items_; }
@@ -217,8 +229,8 @@ class PageStore {
   std::span<const PageItem> ItemsOfPage(int16_t page) const;
 
  private:
-  template <class Record>
-  Record& Append(ItemKind kind, std::vector<Record>& records);
+  template <class Records>
+  auto& Append(ItemKind kind, Records& records);
 
   // Transparent hashing so that lookups by view make no string.
   struct NameHash {
@@ -227,7 +239,8 @@ class PageStore {
   };
 
   std::vector<PageItem> page_items_;
-  std::vector<TextItem> text_items_;
+  // The commonest and largest records grow in chunks, never copied.
+  ChunkedArray<TextItem> text_items_;
   std::vector<LineItem> line_items_;
   std::vector<ShapeItem> shape_items_;
   std::vector<PictureItem> picture_items_;

@@ -70,8 +70,19 @@ int32_t FlexGrid::row_height(int32_t r) const {
 
 const std::u16string& FlexGrid::text_matrix(int32_t r, int32_t c) const {
   static const std::u16string kEmpty;
+  const RowCells* row = FindRow(r);
+  return row == nullptr ? kEmpty : row->texts[static_cast<size_t>(c)];
+}
+
+const FlexGrid::RowCells* FlexGrid::FindRow(int32_t r) const {
+  // A printer reads a dozen members of each cell in turn: the row found last
+  // answers them without a search.
+  if (found_.row != nullptr && found_.index == r) return found_.row;
   const auto it = filled_.find(r);
-  return it == filled_.end() ? kEmpty : it->second.texts[static_cast<size_t>(c)];
+  if (it == filled_.end()) return nullptr;
+  found_.index = r;
+  found_.row = &it->second;
+  return found_.row;
 }
 
 FlexGrid::RowCells& FlexGrid::CellsOf(int32_t r) {
@@ -97,6 +108,7 @@ int32_t FlexGrid::LastRowWithContent() const {
 }
 
 void FlexGrid::Resize(int32_t rows, int32_t cols) {
+  found_.row = nullptr;
   filled_.erase(filled_.lower_bound(rows), filled_.end());
   if (cols != cols_) {
     for (auto& [r, row] : filled_) {
@@ -230,9 +242,9 @@ Status FlexGrid::SetFormatString(const std::u16string& format) {
 
 const FlexGrid::CellLook* FlexGrid::Look() const {
   if (rows_ == 0 || cols_ == 0) return nullptr;
-  const auto it = filled_.find(row_);
-  if (it == filled_.end() || it->second.look_of.empty()) return nullptr;
-  const uint32_t at = it->second.look_of[static_cast<size_t>(col_)];
+  const RowCells* row = FindRow(row_);
+  if (row == nullptr || row->look_of.empty()) return nullptr;
+  const uint32_t at = row->look_of[static_cast<size_t>(col_)];
   return at == 0 ? nullptr : &looks_[at - 1];
 }
 
@@ -281,6 +293,7 @@ Status FlexGrid::AddItem(Args args) {
   // the rows that hold cells move.
   std::vector<int32_t> moving;
   for (auto it = filled_.lower_bound(at); it != filled_.end(); ++it) moving.push_back(it->first);
+  found_.row = nullptr;
   for (auto r = moving.rbegin(); r != moving.rend(); ++r) {
     auto node = filled_.extract(*r);
     node.key() += 1;

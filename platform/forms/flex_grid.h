@@ -114,7 +114,11 @@ class FlexGrid : public ControlClass<FlexGrid>, public GridContentExtent {
   };
   // The row's cells, made (empty) when it has none yet.
   RowCells& CellsOf(int32_t r);
-  std::u16string& TextSlot(int32_t r, int32_t c) { return CellsOf(r).texts[static_cast<size_t>(c)]; }
+  // The cells of row `r`, or null when it holds none.
+  const RowCells* FindRow(int32_t r) const;
+  std::u16string& TextSlot(int32_t r, int32_t c) {
+    return CellsOf(r).texts[static_cast<size_t>(c)];
+  }
   bool IsFixed(int32_t r, int32_t c) const { return r < fixed_rows_ || c < fixed_cols_; }
   // The current cell's look, or null when it has none.
   const CellLook* Look() const;
@@ -133,6 +137,19 @@ class FlexGrid : public ControlClass<FlexGrid>, public GridContentExtent {
   int32_t fixed_rows_ = 0;
   int32_t fixed_cols_ = 0;
   std::map<int32_t, RowCells> filled_;  // by row
+  // The row FindRow found last; reset wherever rows leave filled_ or move,
+  // and never copied with the grid.
+  struct FoundRow {
+    const RowCells* row = nullptr;
+    int32_t index = -1;
+    FoundRow() = default;
+    FoundRow(const FoundRow&) {}
+    FoundRow& operator=(const FoundRow&) {
+      row = nullptr;
+      return *this;
+    }
+  };
+  mutable FoundRow found_;
   std::vector<CellLook> looks_;
   std::vector<int32_t> col_widths_;  // -1: default
   std::vector<int32_t> row_heights_;

@@ -1,23 +1,38 @@
 #include "platform/pdf/pdf_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <libdeflate.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <iterator>
-#include <mutex>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <mutex>
 
 namespace platform::pdf {
+
+namespace {
+
+// "00" to "99": two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+char* PutPair(char* at, uint32_t two_digits) {
+  std::memcpy(at, kDigitPairs + 2 * two_digits, 2);
+  return at + 2;
+}
+
+}  // namespace
 
 char* PutInt(char* at, int64_t value) {
   uint64_t v = static_cast<uint64_t>(value);
@@ -25,15 +40,30 @@ char* PutInt(char* at, int64_t value) {
     *at++ = '-';
     v = ~v + 1;
   }
-  // Digits from the right into a scratch of the longest number, then moved.
-  char digits[20];
-  char* d = digits + sizeof digits;
+  // The numbers of a page's operators have one to four digits: those are
+  // written straight, a pair of digits at a time.
+  if (v < 10) {
+    *at = static_cast<char>('0' + v);
+    return at + 1;
+  }
+  if (v < 100) return PutPair(at, static_cast<uint32_t>(v));
+  if (v < 10000) {
+    const auto high = static_cast<uint32_t>(v / 100);
+    const auto low = static_cast<uint32_t>(v % 100);
+    if (high < 10) {
+      *at++ = static_cast<char>('0' + high);
+    } else {
+      at = PutPair(at, high);
+    }
+    return PutPair(at, low);
+  }
+  int n = 1;
+  for (uint64_t rest = v; rest >= 10; rest /= 10) ++n;
+  char* end = at + n;
   do {
-    *--d = static_cast<char>('0' + v % 10);
+    *--end = static_cast<char>('0' + v % 10);
     v /= 10;
   } while (v != 0);
-  const size_t n = static_cast<size_t>(digits + sizeof digits - d);
-  std::memcpy(at, d, n);
   return at + n;
 }
 
@@ -185,7 +215,7 @@ class NamedTemporaries {
   }
 
   Slot slots_[kSlots];
-  struct sigaction previous_[std::size(kSignals)] {};
+  struct sigaction previous_[std::size(kSignals)]{};
   std::once_flag installed_;
 };
 
@@ -217,9 +247,10 @@ std::string TemporaryPattern(const fs::path& path) {
 std::string FillPattern(std::string pattern) {
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static std::atomic<uint64_t> counter{0};
-  uint64_t seed = (static_cast<uint64_t>(getpid()) << 32) ^
-                  static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                  (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+  uint64_t seed =
+      (static_cast<uint64_t>(getpid()) << 32) ^
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
   for (size_t i = pattern.size() - 6; i < pattern.size(); ++i) {
     seed = seed * 6364136223846793005ull + 1442695040888963407ull;
     pattern[i] = kChars[(seed >> 33) % (sizeof kChars - 1)];
@@ -262,9 +293,8 @@ bool PdfFile::Open(const std::string& target, std::string& error) {
   direct_ = false;
   // A file its owner made read-only is not replaced, even by a user whom the
   // system would let write it.
-  if (fs::is_regular_file(status) &&
-      (access(target_.c_str(), W_OK) != 0 ||
-       (static_cast<unsigned>(status.permissions()) & 0222) == 0)) {
+  if (fs::is_regular_file(status) && (access(target_.c_str(), W_OK) != 0 ||
+                                      (static_cast<unsigned>(status.permissions()) & 0222) == 0)) {
     error = "cannot write " + target + ": the file is read-only";
     return false;
   }
@@ -338,6 +368,8 @@ bool PdfFile::LinkUnnamed() {
   write_errno_ = EEXIST;
   return false;
 }
+
+std::string PdfFile::failure() const { return std::strerror(write_errno_ ? write_errno_ : EIO); }
 
 void PdfFile::Write(std::string_view bytes) {
   if (file_ == nullptr || failed_) return;

@@ -8,6 +8,7 @@
 
 #include "platform/device/device_context.h"
 #include "platform/host/host_object.h"
+#include "platform/host/text.h"
 
 namespace newprev {
 namespace {
@@ -125,6 +126,31 @@ TEST(PageStoreTest, TruncateDropsTheCutItemsAndTheirRecordsButNoClosedPage) {
   s.TruncateItems(0);
   EXPECT_EQ(s.PageItemCount(), 2);
   EXPECT_EQ(s.TextItemCount(), 1);
+}
+
+TEST(PageStoreTest, ThousandsOfTextRecordsStayWhereTheyWereAppendedAcrossTruncation) {
+  PageStore s;
+  constexpr int kMany = 5000;  // several of the blocks the records grow by
+  TextItem& first = s.AppendText();
+  first.Caption = u"record 0";
+  for (int i = 1; i < kMany; ++i) s.AppendText().Caption = u"record " + platform::FormatNumber(i);
+  // Growth moved nothing: the first record is where it was handed out.
+  EXPECT_EQ(&first, &s.TextItems()[0]);
+  ASSERT_EQ(s.TextItemCount(), kMany);
+  EXPECT_EQ(s.TextItems()[4321].Caption, u"record 4321");
+  EXPECT_EQ(s.TextItems().back().Caption, u"record 4999");
+  ASSERT_TRUE(s.ClosePage().ok());
+  for (int i = 0; i < 1500; ++i) s.AppendText().Caption = u"dropped";
+  // A cut across the blocks: the next records start empty where the cut was.
+  s.TruncateItems(kMany);
+  EXPECT_EQ(s.TextItemCount(), kMany);
+  TextItem& next = s.AppendText();
+  EXPECT_TRUE(next.Caption.empty());
+  EXPECT_EQ(next.Left, 0);
+  size_t counted = 0;
+  for (const TextItem& t : s.TextItems()) counted += t.Caption == u"dropped" ? 1 : 0;
+  EXPECT_EQ(counted, 0u);
+  EXPECT_EQ(s.TextItems().end() - s.TextItems().begin(), kMany + 1);
 }
 
 TEST(PageStoreTest, FontNamesAreInternedExactlyAndCaseSensitively) {

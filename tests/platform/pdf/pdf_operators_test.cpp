@@ -69,9 +69,11 @@ TEST(PdfNumbersTest, IntegersAndRealsAreWrittenAsTheStreamNeedsThem) {
     double value;
     const char* text;
   };
-  for (const Case& c : {Case{0, "0"}, Case{-7, "-7"}, Case{1234567, "1234567"}, Case{0.5, "0.5"},
-                        Case{-0.125, "-0.125"}, Case{2.1004, "2.1"}, Case{0.753, "0.753"},
-                        Case{-1e-4, "0"}, Case{841.89, "841.89"}}) {
+  for (const Case& c :
+       {Case{0, "0"}, Case{-7, "-7"}, Case{10, "10"}, Case{99, "99"}, Case{100, "100"},
+        Case{-405, "-405"}, Case{1000, "1000"}, Case{9999, "9999"}, Case{10000, "10000"},
+        Case{1234567, "1234567"}, Case{0.5, "0.5"}, Case{-0.125, "-0.125"}, Case{2.1004, "2.1"},
+        Case{0.753, "0.753"}, Case{-1e-4, "0"}, Case{841.89, "841.89"}}) {
     std::string out;
     AppendReal(out, c.value);
     EXPECT_EQ(out, c.text) << c.value;
