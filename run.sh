@@ -2,7 +2,8 @@
 # Builds the project and runs its main job (demo), every test (test; with
 # --sanitize under AddressSanitizer and UndefinedBehaviorSanitizer, in
 # build-sanitize/), or the fuzz targets (fuzz [SECONDS], with clang, in
-# build-fuzz/). On a fresh Debian 12 machine it first installs the packages it
+# build-fuzz/), or the reference documentation (docs, with Doxygen). On a
+# fresh Debian 12 machine it first installs the packages it
 # needs.
 set -euo pipefail
 
@@ -42,6 +43,9 @@ install_missing() {
 
 # Only the fuzz command needs clang and its libFuzzer runtime.
 fuzz_packages=(clang libclang-rt-14-dev)
+# Only the docs command needs Doxygen (the Qt help file's generator comes
+# with qt6-tools-dev).
+docs_packages=(doxygen)
 
 build() {
   cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -107,7 +111,7 @@ fuzz() {
 }
 
 usage() {
-  echo "usage: ./run.sh demo | test [--sanitize] | fuzz [SECONDS]" >&2
+  echo "usage: ./run.sh demo | test [--sanitize] | fuzz [SECONDS] | docs" >&2
   exit 2
 }
 
@@ -135,6 +139,20 @@ case "$1" in
     install_missing
     shift
     fuzz "$@"
+    ;;
+  docs)
+    # The reference documentation of the public headers, in build/docs/html
+    # (and build/docs/pagora.qch); cmake --install puts both under share/doc.
+    packages+=("${docs_packages[@]}")
+    install_missing
+    cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$build_dir" --target docs
+    if [ -s "$build_dir/docs/warnings.log" ]; then
+      cat "$build_dir/docs/warnings.log" >&2
+      echo "run.sh: doxygen warned about the public headers" >&2
+      exit 1
+    fi
+    echo "run.sh: the reference documentation is in $build_dir/docs/html/index.html" >&2
     ;;
   demo)
     install_missing
