@@ -5,6 +5,7 @@
 #include <string>
 
 #include "NewPrev/state.h"
+#include "NewPrev/store/offscreen_dc.h"
 #include "NewPrev/store/page_store.h"
 #include "NewPrev/store/print_errors.h"
 #include "NewPrev/store/printed_items.h"
@@ -165,7 +166,8 @@ class PrinterReplay {
         const platform::ObjectRef& source = r->Source ? r->Source : module_.Replay.RichTextSource;
         if (!source) return Status::Ok();
         return PrnRichText(printer_, module_, source, r->Top, r->Left, r->Bottom, r->FirstChar,
-                           r->Source ? std::optional<int32_t>(r->SourceLeft) : std::nullopt);
+                           r->Source ? std::optional<int32_t>(r->SourceLeft) : std::nullopt,
+                           r->Source ? r->Zoom : 1.0);
       }
       default:
         return Status::Ok();  // an unknown kind is skipped
@@ -383,7 +385,7 @@ Status PrnShape(PrinterDevice& printer, const PrintModule& module, const Printed
 
 Status PrnRichText(PrinterDevice& printer, PrintModule& module, const platform::ObjectRef& source,
                    int32_t top, int32_t left, int32_t bottom, int32_t first_char,
-                   std::optional<int32_t> source_left) {
+                   std::optional<int32_t> source_left, double zoom) {
   if (!source) return HostError::Of(platform::kErrNoObject);
   HOST_ASSIGN_OR_RETURN(int32_t box_left, platform::Read<int32_t>(source, kLeft));
   if (source_left) box_left = *source_left;
@@ -395,8 +397,8 @@ Status PrnRichText(PrinterDevice& printer, PrintModule& module, const platform::
   // The rectangle is in twips of the page, as on the preview surface; the
   // layout turns it into the printer's pixels.
   platform::RichTextRange range;
-  range.format_twips =
-      Rect{box_left + left - 20, top + 80, box_left + source_width - (left + 20), bottom};
+  range.format_twips = RichTextRect(top, left, bottom, box_left, source_width, zoom);
+  range.zoom = zoom;
   range.page_twips = Rect{1000, 2500, 1440, bottom};
   range.first_char = first_char == kContinueRichText ? module.Replay.RtfNextChar : first_char;
   range.last_char = -1;
