@@ -96,12 +96,6 @@ Status PagePainter::Paint() {
     if (p < 0 || p >= static_cast<int32_t>(store_.Pages().size())) {
       return HostError::Of(platform::kErrSubscript);
     }
-    // A page with rich text is shown at full size, the page's other items
-    // with its slices (which are laid out at the sheet's own scale).
-    if (target_.RichTextAtFullSize() && PageHasRichText(store_, static_cast<int16_t>(p))) {
-      v_.PreviewZoom = 1.0;
-      target_.DisableZoomButtons();
-    }
     const double z = v_.PreviewZoom;
     // The dark edge: one pixel left of, two above, and two right of and
     // below the sheet.
@@ -288,7 +282,10 @@ void PagePainter::PaintRichText(const RichTextItem& r) {
   if (source) {
     // At the scale of the page's text boxes, from the sheet's corner.
     RichTextPlacement at;
-    if (r.Source) at.source_left = r.SourceLeft;
+    if (r.Source) {
+      at.source_left = r.SourceLeft;
+      at.zoom = r.Zoom;
+    }
     at.origin_x = v_.PageLeft;
     at.origin_y = v_.PageTop;
     at.twips_per_pixel = module_.Geometry.TwipsPerPixel / v_.PreviewZoom;

@@ -259,7 +259,7 @@ Status Render(PrintJob& job) {
 
 void PrintCheckOption(PrintJob& job) {
   if (!job.CurrentControl) return;
-  if (Status s = Render(job); !s.ok()) ReportPrintError(job.module(), s.number());
+  if (Status s = Render(job); !s.ok()) ReportPrintError(job.module(), s.number(), s.error().message);
 }
 
 }  // namespace newprev

@@ -101,6 +101,30 @@ TEST(PagoraUsage, SettingsTheComponentRefusesExitTwo) {
   EXPECT_NE(printer.err.find("No Such Printer"), std::string::npos);
 }
 
+// Values the component stores but the job cannot follow are named with what
+// the job does instead.
+TEST(PagoraUsage, StoredSettingsTheJobCannotFollowAreNamed) {
+  const struct {
+    const char* set;
+    const char* warning;
+  } cases[] = {
+      {"Orientation=7", "warning: Orientation is 7, neither 0 (portrait) nor 1 (landscape)"},
+      {"Orientation=-1", "warning: Orientation is -1, neither"},
+      {"Copies=32768", "warning: Copies is 32768, outside the 1 to 32767 copies"},
+      {"FromPage=0", "warning: FromPage is 0: the pages are numbered from 0"},
+      {"GridToFit=99", "warning: GridToFit is 99, none of 0 (none)"},
+      {"GridToFit=-1", "warning: GridToFit is -1, none of"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set);
+    CommandRun r = RunCommand({"dump", Example("invoice.frm"), "--set", c.set});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(c.warning), std::string::npos) << r.err;
+  }
+  CommandRun plain = RunCommand({"dump", Example("invoice.frm"), "--set", "Copies=2"});
+  EXPECT_EQ(plain.err.find("warning: Copies"), std::string::npos) << plain.err;
+}
+
 TEST(PagoraForms, AFormThatCannotBeReadExitsTwoWithFileAndLine) {
   TempDir dir;
   const std::string bad = dir / "broken.frm";
@@ -358,7 +382,9 @@ TEST(PagoraPrint, AWriteErrorFailsTheJobAndKeepsTheFileThatWasThere) {
   if (std::filesystem::exists("/dev/full")) {
     CommandRun full = RunCommand({"print", Example("invoice.frm"), "--pdf", "/dev/full"});
     EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.err, "pagora: Printer Operation #482\n");
+    // The number and its cause.
+    EXPECT_EQ(full.err,
+              "pagora: Printer Operation #482: cannot write /dev/full: No space left on device\n");
   }
   // A file-size limit far below the document's size, in a process of its own.
   TempDir dir;
@@ -367,7 +393,10 @@ TEST(PagoraPrint, AWriteErrorFailsTheJobAndKeepsTheFileThatWasThere) {
   const std::string command = "ulimit -f 4; '" PAGORA_COMMAND "' print '" + Example("invoice.frm") +
                               "' --pdf '" + pdf + "' 2>&1; echo \"exit $?\"";
   const std::string out = Capture(command);
-  EXPECT_NE(out.find("pagora: Printer Operation #482\nexit 1"), std::string::npos) << out;
+  EXPECT_NE(out.find("pagora: Printer Operation #482: cannot write " + pdf +
+                     ": File too large\nexit 1"),
+            std::string::npos)
+      << out;
   std::ifstream in(pdf);
   std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(kept, "the report of yesterday");
