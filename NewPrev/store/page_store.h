@@ -170,6 +170,9 @@ class PageStore {
   ShapeItem& AppendShape();
   PictureItem& AppendPicture();
   RichTextItem& AppendRichText();
+  // A shape already appended, for a producer that sizes it once what it
+  // encloses has been laid out (a frame around its controls).
+  ShapeItem& ShapeAt(int32_t index) { return shape_items_[static_cast<size_t>(index)]; }
 
   // Closes the page in progress: a new PageEntry from the end of the previous
   // page to the current end of the display list. Fails with overflow (6),
