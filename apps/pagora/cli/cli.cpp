@@ -179,8 +179,10 @@ void PlaceComponent(FormAtWork& w, const platform::forms::LoadedForm& loaded) {
 }
 
 // Loads a form file of the classic designer with its print component.
-bool OpenFormFile(FormAtWork& work, const fs::path& form_path, std::ostream& err) {
+bool OpenFormFile(FormAtWork& work, const fs::path& form_path, const std::string& code_page,
+                  std::ostream& err) {
   platform::forms::FormLoadOptions load_options;
+  load_options.code_page = code_page;
   load_options.component_classes = {u"Pagora", u"Fitora"};
   auto loaded = platform::forms::LoadFormFile(form_path.u16string(), load_options);
   if (!loaded) {
@@ -188,6 +190,10 @@ bool OpenFormFile(FormAtWork& work, const fs::path& form_path, std::ostream& err
     return false;
   }
   for (const auto& w : loaded->warnings) err << "pagora: warning: " << w.Describe() << '\n';
+  if (code_page.empty() && loaded->document.invalid_bytes > 0) {
+    err << "pagora: the code page " << loaded->document.code_page
+        << " was guessed from the form's fonts; --codepage N reads the form in code page N\n";
+  }
   if (loaded->content) {
     for (const auto& w : loaded->content->warnings) {
       err << "pagora: warning: " << w.Describe() << '\n';
@@ -471,7 +477,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!work.live) return kExitUsage;
     work.pagora = work.live->pagora;
   } else if (!(IsDesignerForm(form_path) ? OpenDesignerForm(work, form_path, err)
-                                         : OpenFormFile(work, form_path, err))) {
+                                         : OpenFormFile(work, form_path, o.code_page, err))) {
     return kExitUsage;
   }
   // On a screen of its own the form's resize component adapts the form as at
