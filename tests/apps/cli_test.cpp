@@ -101,6 +101,30 @@ TEST(PagoraUsage, SettingsTheComponentRefusesExitTwo) {
   EXPECT_NE(printer.err.find("No Such Printer"), std::string::npos);
 }
 
+// Values the component stores but the job cannot follow are named with what
+// the job does instead.
+TEST(PagoraUsage, StoredSettingsTheJobCannotFollowAreNamed) {
+  const struct {
+    const char* set;
+    const char* warning;
+  } cases[] = {
+      {"Orientation=7", "warning: Orientation is 7, neither 0 (portrait) nor 1 (landscape)"},
+      {"Orientation=-1", "warning: Orientation is -1, neither"},
+      {"Copies=32768", "warning: Copies is 32768, outside the 1 to 32767 copies"},
+      {"FromPage=0", "warning: FromPage is 0: the pages are numbered from 0"},
+      {"GridToFit=99", "warning: GridToFit is 99, none of 0 (none)"},
+      {"GridToFit=-1", "warning: GridToFit is -1, none of"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set);
+    CommandRun r = RunCommand({"dump", Example("invoice.frm"), "--set", c.set});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(c.warning), std::string::npos) << r.err;
+  }
+  CommandRun plain = RunCommand({"dump", Example("invoice.frm"), "--set", "Copies=2"});
+  EXPECT_EQ(plain.err.find("warning: Copies"), std::string::npos) << plain.err;
+}
+
 TEST(PagoraForms, AFormThatCannotBeReadExitsTwoWithFileAndLine) {
   TempDir dir;
   const std::string bad = dir / "broken.frm";

@@ -288,6 +288,32 @@ void WarnIfUnprinted(std::ostream& err) {
   }
 }
 
+// Settings the component stores although the job cannot do what they say
+// (from --set or from the form file): what the job does instead.
+void WarnAboutSettings(std::ostream& err, const newprev::Pagora& pagora) {
+  const auto orientation = static_cast<int32_t>(pagora.Orientation());
+  if (orientation != 0 && orientation != 1) {
+    err << "pagora: warning: Orientation is " << orientation
+        << ", neither 0 (portrait) nor 1 (landscape): the printer keeps its own orientation\n";
+  }
+  const float copies = pagora.Copies();
+  if (!(copies >= 0.5f && copies < 32767.5f)) {
+    err << "pagora: warning: Copies is " << copies
+        << ", outside the 1 to 32767 copies a printer takes: the printer keeps its own number "
+           "of copies\n";
+  }
+  if (pagora.FromPage() < 1) {
+    err << "pagora: warning: FromPage is " << pagora.FromPage()
+        << ": the pages are numbered from " << pagora.FromPage() << '\n';
+  }
+  const auto fit = static_cast<int32_t>(pagora.GridToFit());
+  if (fit < 0 || fit > 3) {
+    err << "pagora: warning: GridToFit is " << fit
+        << ", none of 0 (none), 1 (split), 2 (shrink) and 3 (split on new pages): grids print as "
+           "with 0, cut at the page's edge\n";
+  }
+}
+
 // The page count of the job just run, before the pages are let go.
 int32_t StoredPages() { return newprev::Module().Store.PageCount(); }
 
@@ -494,6 +520,8 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     return Fail(err, kExitUsage, option + ": " + U8(s.error().message));
   }
+
+  WarnAboutSettings(err, pagora);
 
   // Content wider than the paper: the Zoom at which it fits, measured by a
   // walk that prints nothing.
