@@ -28,7 +28,6 @@ class BenchWindow : public newprev::PreviewPaintTarget {
     };
   }
   bool RightToLeft() const override { return false; }
-  void DisableZoomButtons() override {}
   void HoldPicture(const std::shared_ptr<platform::Picture>&) override {}
 
  private:

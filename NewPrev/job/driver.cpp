@@ -230,7 +230,7 @@ bool RunLVPrint(Pagora& control) {
   if (platform::Status s = DirectJob(control, module); !s.ok()) {
     // A printer that refuses its set-up is a printer error like any other:
     // the user is told once, and nothing is printed.
-    ReportPrintError(module, s.number());
+    ReportPrintError(module, s.number(), s.error().message);
     Interin::Instance().Finito();
     module.Job.JobAborted = false;
     CancelPrintJob();

@@ -87,7 +87,9 @@ void PrintJob::SetProgress(int32_t page_number) {
                                        u" .... " + platform::FormatNumber(page_number) + u"\n");
 }
 
-void PrintJob::FailPage(int32_t error_number) { ReportPrintError(module_, error_number); }
+void PrintJob::FailPage(int32_t error_number, std::u16string_view cause) {
+  ReportPrintError(module_, error_number, cause);
+}
 
 void PrintJob::NewPage() {
   JobValues& job = module_.Job;
@@ -132,7 +134,7 @@ void PrintJob::NewPage() {
 
   DecoratePage();
   if (platform::Status closed = module_.Store.ClosePage(); !closed.ok()) {
-    FailPage(closed.number());
+    FailPage(closed.number(), closed.error().message);
     return;
   }
   Interin::Instance().SetStoperForeColor(0);
@@ -207,7 +209,9 @@ void PrintJob::DecoratePage() {
 
 void PrintJob::CloseLastPage() {
   DecoratePage();
-  if (platform::Status closed = module_.Store.ClosePage(); !closed.ok()) FailPage(closed.number());
+  if (platform::Status closed = module_.Store.ClosePage(); !closed.ok()) {
+    FailPage(closed.number(), closed.error().message);
+  }
 }
 
 }  // namespace newprev

@@ -115,7 +115,7 @@ class PrintJob {
  private:
   platform::Result<double> MeasureFaceLineHeight();
   // Shows the job error message (Err_Mess and the number) and abandons the job.
-  void FailPage(int32_t error_number);
+  void FailPage(int32_t error_number, std::u16string_view cause = {});
   void SetProgress(int32_t page_number);
 
   Pagora& control_;

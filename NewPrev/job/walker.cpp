@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 #include "NewPrev/control/pagora.h"
 #include "NewPrev/job/content_width.h"
@@ -336,7 +337,9 @@ void NoteUnprinted(PrintJob& job, const ObjectRef& c, std::u16string reason) {
 // Steps 19 to 26 for one control: whether it prints, and its entry. An error
 // while examining it skips the control.
 Result<std::optional<ControlEntry>> ExamineControl(PrintJob& job, const ObjectRef& c,
-                                                   const std::u16string& form_name) {
+                                                   const std::u16string& form_name,
+                                                   ObjectRef& frame) {
+  frame.reset();
   std::optional<ControlEntry> none;
   HOST_ASSIGN_OR_RETURN(std::u16string tag, Read<std::u16string>(c, kTag));
   if (tag == u"noprint") return none;
@@ -387,6 +390,7 @@ Result<std::optional<ControlEntry>> ExamineControl(PrintJob& job, const ObjectRe
       HOST_ASSIGN_OR_RETURN(bool shown, OnShownTab(container, inner));
       if (!shown) return none;
     }
+    if (!frame && container->Implements(ControlKind::Frame)) frame = container;
     inner = container;
     HOST_ASSIGN_OR_RETURN(int32_t l, Read<int32_t>(container, kLeft));
     HOST_ASSIGN_OR_RETURN(int32_t t, Read<int32_t>(container, kTop));
@@ -455,15 +459,186 @@ int32_t Gap(const ControlEntry& below, const ControlEntry& above) {
   return platform::RoundToInt32(static_cast<double>(below.AbsTop) - above.AbsTop);
 }
 
+// A frame's controls print with their frame: in the table each frame is
+// followed by the controls inside it (its group), and the pen goes back to
+// the frame's top after the group, so that what stands beside the frame keeps
+// its distance from the frame's top.
+struct FrameGroups {
+  // Per entry: the entry of its innermost frame, -1 for none.
+  std::vector<int32_t> frame_of;
+  // Per entry: the last entry of its group when it is a frame, else -1.
+  std::vector<int32_t> group_end;
+
+  bool Inside(int32_t i, int32_t frame) const {
+    for (int32_t f = frame_of[static_cast<size_t>(i)]; f >= 0; f = frame_of[static_cast<size_t>(f)]) {
+      if (f == frame) return true;
+    }
+    return false;
+  }
+  // The entry the pen stands at when entry i comes: the one before, or the
+  // outermost frame whose group ended just before i.
+  int32_t Base(int32_t i) const {
+    int32_t base = i - 1;
+    for (int32_t f = i - 1; f >= 0; f = frame_of[static_cast<size_t>(f)]) {
+      if (group_end[static_cast<size_t>(f)] == i - 1 && !Inside(i, f)) base = f;
+    }
+    return base;
+  }
+};
+
+// Puts each frame's controls right after the frame (in their order by top)
+// and answers the groups. `frames` holds each entry's innermost frame.
+FrameGroups GroupFrames(std::vector<ControlEntry>& table, const std::vector<ObjectRef>& frames) {
+  const size_t n = table.size();
+  std::vector<int32_t> parent(n, -1);
+  for (size_t i = 0; i < n; ++i) {
+    if (!frames[i]) continue;
+    for (size_t k = 0; k < n; ++k) {
+      if (table[k].Control == frames[i]) parent[i] = static_cast<int32_t>(k);
+    }
+  }
+  std::vector<std::vector<size_t>> members(n);
+  std::vector<size_t> roots;
+  for (size_t i = 0; i < n; ++i) {
+    if (parent[i] >= 0) {
+      members[static_cast<size_t>(parent[i])].push_back(i);
+    } else {
+      roots.push_back(i);
+    }
+  }
+  std::vector<size_t> order;
+  order.reserve(n);
+  // Depth first, without recursion: a frame, then its members.
+  std::vector<std::pair<size_t, size_t>> stack;
+  for (size_t root : roots) {
+    order.push_back(root);
+    stack.emplace_back(root, 0);
+    while (!stack.empty()) {
+      auto& [at, next] = stack.back();
+      if (next == members[at].size()) {
+        stack.pop_back();
+        continue;
+      }
+      const size_t child = members[at][next++];
+      order.push_back(child);
+      stack.emplace_back(child, 0);
+    }
+  }
+  std::vector<int32_t> new_index(n);
+  for (size_t k = 0; k < n; ++k) new_index[order[k]] = static_cast<int32_t>(k);
+  std::vector<ControlEntry> reordered;
+  reordered.reserve(n);
+  for (size_t k : order) reordered.push_back(std::move(table[k]));
+  table = std::move(reordered);
+
+  FrameGroups g;
+  g.frame_of.assign(n, -1);
+  g.group_end.assign(n, -1);
+  for (size_t old = 0; old < n; ++old) {
+    if (parent[old] >= 0) {
+      g.frame_of[static_cast<size_t>(new_index[old])] = new_index[static_cast<size_t>(parent[old])];
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (ClassifyControl(*table[i].Control) != PrintKind::Frame) continue;
+    int32_t end = static_cast<int32_t>(i);
+    while (static_cast<size_t>(end + 1) < n && g.Inside(end + 1, static_cast<int32_t>(i))) ++end;
+    g.group_end[i] = end;
+  }
+  return g;
+}
+
+// A frame whose controls are being printed: where it stands on its page,
+// so that its border can be sized to what was printed inside it and the pen
+// put back at its top.
+struct OpenFrame {
+  int32_t group_end = -1;
+  int32_t items = 0;   // display-list items before the frame's own
+  int32_t shapes = 0;  // shape records before the frame's own
+  int16_t pages = 0;   // pages closed before the frame
+  int32_t border = -1; // the frame's border record, if it drew one
+  double top = 0;      // the pen at the frame's top (layout px)
+  double height = 0;   // the frame's height on paper (layout px)
+
+  static OpenFrame Before(PrintJob& job, int32_t index, int32_t group_end) {
+    OpenFrame f;
+    f.group_end = group_end;
+    const PageStore& store = job.store();
+    f.items = store.PageItemCount();
+    f.shapes = store.ShapeItemCount();
+    f.pages = store.PageCount();
+    double twips = 0;
+    platform::TryGet(twips, job.ControlTable[static_cast<size_t>(index)].Control, kHeight);
+    f.height = twips / job.module().Geometry.TwipsPerPixel * job.ZoomFactor;
+    return f;
+  }
+  void After(PrintJob& job) {
+    const PageStore& store = job.store();
+    // A frame that moved to a new page stands at its top.
+    if (store.PageCount() != pages) items = store.PageFirstItem(store.PageCount());
+    pages = store.PageCount();
+    if (store.ShapeItemCount() == shapes + 1) border = shapes;
+    top = job.CurrentY;
+  }
+
+  // After the frame's controls: the border grows to enclose what they
+  // printed on the frame's page, and the pen goes back to the frame's top,
+  // lower by what the frame grew, so that what follows keeps its distance.
+  void Close(PrintJob& job) {
+    PageStore& store = job.store();
+    const PageGeometry& geo = job.module().Geometry;
+    const double tpp = geo.TwipsPerPixel;
+    const bool same_page = store.PageCount() == pages;
+    const int32_t from = same_page ? items : store.PageFirstItem(store.PageCount());
+    double bottom = same_page ? top : job.TopMarginPx;
+    double right = 0;
+    for (int32_t k = from; k < store.PageItemCount(); ++k) {
+      const PageItem& item = store.PageItems()[static_cast<size_t>(k)];
+      if (item.Kind == ItemText) {
+        const TextItem& t = store.TextItems()[static_cast<size_t>(item.Index)];
+        bottom = std::max(bottom, (t.Top + static_cast<double>(t.Height)) / tpp);
+        right = std::max(right, (t.Left + static_cast<double>(t.Width)) / tpp);
+      } else if (item.Kind == ItemShape && item.Index != border) {
+        const ShapeItem& sh = store.ShapeItems()[static_cast<size_t>(item.Index)];
+        bottom = std::max(bottom, static_cast<double>(sh.Top) + sh.Height);
+        right = std::max(right, static_cast<double>(sh.Left) + sh.Width);
+      }
+    }
+    constexpr double kPad = 4;  // layout px between the contents and the border
+    if (!same_page) {
+      // The contents went on over pages; the border stays on the frame's
+      // first page, and the pen stands where a frame of its height ending
+      // below the contents would have its top.
+      job.CurrentY = std::max(job.TopMarginPx, platform::RoundToInt32(bottom + kPad - height));
+      return;
+    }
+    // Contents that stay inside the frame change nothing.
+    const double grown = bottom > top + height ? bottom + kPad - (top + height) : 0;
+    if (border >= 0) {
+      ShapeItem& b = store.ShapeAt(border);
+      const double foot = geo.PagePixelHeight - job.FootMarginPx;
+      const double page_right = geo.PagePixelWidth - job.RightMarginPx;
+      if (bottom > b.Top + b.Height) {
+        b.Height = static_cast<float>(std::min(bottom + kPad, foot) - b.Top);
+      }
+      if (right > b.Left + b.Width) {
+        b.Width = static_cast<float>(std::min(right + kPad, page_right) - b.Left);
+      }
+    }
+    job.CurrentY = platform::RoundToInt32(top + grown);
+  }
+};
+
 // Step 28: the vertical gap before each control.
-void ComputeGaps(PrintJob& job) {
+void ComputeGaps(PrintJob& job, const FrameGroups& groups) {
   auto& table = job.ControlTable;
   if (table.empty()) return;
   table[0].TopGap = table[0].AbsTop;
   const bool side_by_side = job.control().SideBySide();
   for (size_t i = 1; i < table.size(); ++i) {
     ControlEntry& e = table[i];
-    const ControlEntry& above = table[i - 1];
+    const ControlEntry& above =
+        table[static_cast<size_t>(groups.Base(static_cast<int32_t>(i)))];
     e.TopGap = 0;
     // A grid no renderer prints does not flow: the controls below it keep
     // their distance from it.
@@ -596,7 +771,9 @@ void PrintFormControls(PrintJob& job) {
   HostRestorer restorer(job);
   // Before the controls are collected a failure leaves nothing to print: the
   // job reports it once and is abandoned, instead of printing bare pages.
-  const auto abandon = [&](const Status& s) { ReportPrintError(job.module(), s.number()); };
+  const auto abandon = [&](const Status& s) {
+    ReportPrintError(job.module(), s.number(), s.error().message);
+  };
   if (Status s = Prepare(job, restorer); !s.ok()) return abandon(s);
 
   auto controls = FormControls(job.HostForm);
@@ -609,26 +786,40 @@ void PrintFormControls(PrintJob& job) {
   job.module().Job.Skipped.clear();
   job.ControlTable.reserve(controls->size() + 1);
   Status first_failure = Status::Ok();
+  // The innermost frame of each collected control.
+  std::unordered_map<const platform::HostObject*, ObjectRef> frame_of;
   for (const ObjectRef& c : *controls) {
     job.YieldIfDue();
     if (!c) continue;
-    auto entry = ExamineControl(job, c, *form_name);
+    ObjectRef frame;
+    auto entry = ExamineControl(job, c, *form_name, frame);
     if (!entry.ok()) {
       if (first_failure.ok()) first_failure = entry.status();
       job.SkipControl(c, entry.error());
     }
-    if (entry.ok() && entry->has_value()) job.ControlTable.push_back(std::move(**entry));
+    if (entry.ok() && entry->has_value()) {
+      if (frame) frame_of[c.get()] = std::move(frame);
+      job.ControlTable.push_back(std::move(**entry));
+    }
   }
   job.CurrentControl.reset();
   // A broken control is skipped; when every control that would print is
   // broken, nothing of the form is left to print, which is no printout.
   if (job.ControlTable.empty() && !first_failure.ok()) return abandon(first_failure);
   OrderByTop(job.ControlTable);
+  std::vector<ObjectRef> frames;
+  frames.reserve(job.ControlTable.size());
+  for (const ControlEntry& e : job.ControlTable) {
+    auto it = frame_of.find(e.Control.get());
+    frames.push_back(it == frame_of.end() ? nullptr : it->second);
+  }
+  const FrameGroups groups = GroupFrames(job.ControlTable, frames);
 
-  ComputeGaps(job);
+  ComputeGaps(job, groups);
   job.module().Job.Width = CheckContentWidth(job);
 
   const RendererSet& set = ActiveRenderers();
+  std::vector<OpenFrame> open_frames;
   for (size_t i = 0; i < job.ControlTable.size(); ++i) {
     // The stop button stays live however many controls share a page.
     job.YieldIfDue();
@@ -639,18 +830,27 @@ void PrintFormControls(PrintJob& job) {
     const Dispatch d = DispatchFor(ClassifyControl(*e.Control), e.Control->TypeName(), set);
     job.CurrentControl = e.Control;
     job.CurrentIndex = static_cast<int32_t>(i);
+    const bool is_frame = groups.group_end[i] >= 0;
+    OpenFrame opened;
+    if (is_frame) opened = OpenFrame::Before(job, static_cast<int32_t>(i), groups.group_end[i]);
     if (d.renderer == nullptr) {
       // Left out, in its place: the pen still moves down to its top, so
       // the controls below keep their distance from those above.
       job.AdvanceToControl();
-      continue;
-    }
-    if (d.rich_text) {
+    } else if (d.rich_text) {
       RenderRichText(job, d.renderer);
     } else {
       d.renderer(job);
     }
     if (d.abort_check_after && job.JobAborted()) return;
+    if (is_frame) {
+      opened.After(job);
+      open_frames.push_back(opened);
+    }
+    while (!open_frames.empty() && open_frames.back().group_end == static_cast<int32_t>(i)) {
+      open_frames.back().Close(job);
+      open_frames.pop_back();
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include "NewPrev/store/printed_items.h"
 #include "platform/device/picture.h"
 #include "platform/device/picture_holder.h"
+#include "platform/device/text_layout.h"
 #include "platform/host/font.h"
 #include "platform/host/rounding.h"
 #include "platform/host/steps.h"
@@ -94,12 +95,6 @@ Status PagePainter::Paint() {
     const int32_t p = v_.CurrentPage + n;
     if (p < 0 || p >= static_cast<int32_t>(store_.Pages().size())) {
       return HostError::Of(platform::kErrSubscript);
-    }
-    // A page with rich text is shown at full size, the page's other items
-    // with its slices (which are laid out at the sheet's own scale).
-    if (target_.RichTextAtFullSize() && PageHasRichText(store_, static_cast<int16_t>(p))) {
-      v_.PreviewZoom = 1.0;
-      target_.DisableZoomButtons();
     }
     const double z = v_.PreviewZoom;
     // The dark edge: one pixel left of, two above, and two right of and
@@ -218,6 +213,7 @@ Status PagePainter::PaintText(const TextItem& t) {
   printed.WordWrap = t.WordWrap;
   printed.Transparent = t.Transparent;
   printed.RightToLeft = t.RightToLeft;
+  printed.AccessKey = t.AccessKey;
   platform::DeviceContext* dc = surface().memory_dc();
   if (dc == nullptr) return HostError::Of(platform::kErrInvalidCall);
   const PrintedCaption place = PlacePrintedCaption(
@@ -237,10 +233,15 @@ Status PagePainter::PaintText(const TextItem& t) {
     layout.format = platform::kDtSingleLine | platform::kDtNoPrefix | platform::kDtNoClip |
                     (place.format & platform::kDtRtlReading);
   }
+  // The access key is drawn by prefix processing, underlined.
+  const std::u16string marked =
+      t.AccessKey >= 0 ? platform::MarkAccessKey(t.Caption, t.AccessKey) : std::u16string();
+  if (t.AccessKey >= 0) layout.format &= ~platform::kDtNoPrefix;
   layout.clip = place.text;
   surface().FillRect(Nearest(t.Left / tpp * z + v_.PageLeft), Nearest(t.Top / tpp * z + v_.PageTop),
-                     Nearest(t.Width / tpp * z), Nearest(t.Height / tpp * z * factor), t.Caption,
-                     t.CaptionAlign, t.Frame, t.WordWrap, t.Transparent, &layout);
+                     Nearest(t.Width / tpp * z), Nearest(t.Height / tpp * z * factor),
+                     t.AccessKey >= 0 ? marked : t.Caption, t.CaptionAlign, t.Frame, t.WordWrap,
+                     t.Transparent, &layout);
   return Status::Ok();
 }
 
@@ -281,7 +282,10 @@ void PagePainter::PaintRichText(const RichTextItem& r) {
   if (source) {
     // At the scale of the page's text boxes, from the sheet's corner.
     RichTextPlacement at;
-    if (r.Source) at.source_left = r.SourceLeft;
+    if (r.Source) {
+      at.source_left = r.SourceLeft;
+      at.zoom = r.Zoom;
+    }
     at.origin_x = v_.PageLeft;
     at.origin_y = v_.PageTop;
     at.twips_per_pixel = module_.Geometry.TwipsPerPixel / v_.PreviewZoom;

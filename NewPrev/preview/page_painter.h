@@ -34,11 +34,6 @@ class PreviewPaintTarget {
   virtual bool RightToLeft() const = 0;
   // The colour the surface shows around the sheets (&H00BBGGRR).
   virtual int32_t DeskColor() const { return 0xFFFFFF; }
-  // Disables the zoom in, zoom out and two-pages buttons.
-  virtual void DisableZoomButtons() = 0;
-  // Whether a page with rich text is shown at full size whatever the zoom
-  // (the window); a picture of a page at its own scale (a thumbnail) says no.
-  virtual bool RichTextAtFullSize() const { return true; }
   // Hands the picture being drawn to the window's hidden picture holder.
   virtual void HoldPicture(const std::shared_ptr<platform::Picture>& picture) = 0;
 };

@@ -37,17 +37,12 @@ class PictureTarget : public PreviewPaintTarget {
     };
   }
   bool RightToLeft() const override { return false; }
-  // A page with rich text is always painted at full size.
-  void DisableZoomButtons() override { full_size_page_ = true; }
   void HoldPicture(const std::shared_ptr<platform::Picture>& picture) override { held_ = picture; }
 
-  bool full_size_page() const { return full_size_page_; }
-  void NewPage() { full_size_page_ = false; }
 
  private:
   platform::qt::RasterDeviceContext view_;
   std::shared_ptr<platform::Picture> held_;
-  bool full_size_page_ = false;
 };
 
 }  // namespace
@@ -87,11 +82,9 @@ platform::Status PaintRange(
     v.PageTop = 6;
     v.ZoomMode = zoom_mode;
     v.PreviewZoom = preview_zoom;
-    const CanvasSize canvas =
-        CanvasFor(v, PageHasRichText(module.Store, p) ? 1.0 : v.PreviewZoom, 1);
+    const CanvasSize canvas = CanvasFor(v, v.PreviewZoom, 1);
     v.CanvasWidth = canvas.width;
     v.CanvasHeight = canvas.height;
-    target.NewPage();
     // The painter leaves the place of a following page in PageLeft.
     const int32_t page_left = v.PageLeft;
     const int32_t page_top = v.PageTop;
@@ -109,7 +102,7 @@ platform::Status PaintRange(
 
     // The sheet with its dark edge: one pixel to the left, two above, two to
     // the right and below.
-    const double z = target.full_size_page() ? 1.0 : page_zoom;
+    const double z = page_zoom;
     const int32_t edge = with_edge ? 1 : 0;
     platform::Rect sheet{page_left - edge, page_top - 2 * edge,
                          page_left + Nearest(z * v.SurfaceWidth) + 2 * edge,

@@ -41,11 +41,6 @@ class PrviewPaintAdapter : public PreviewPaintTarget {
   }
   bool RightToLeft() const override { return owner_.right_to_left_; }
   int32_t DeskColor() const override { return owner_.BackColor(); }
-  void DisableZoomButtons() override {
-    owner_.widget_->zoomin->setEnabled(false);
-    owner_.widget_->zoomout->setEnabled(false);
-    owner_.widget_->tpages->setEnabled(false);
-  }
   void HoldPicture(const std::shared_ptr<platform::Picture>& picture) override {
     owner_.widget_->baki_picture = picture;
   }
@@ -323,11 +318,9 @@ platform::Status Prview::RepaintOnce() {
   }
   w.fitwidth->setEnabled(v.ZoomMode != kZoomFitWidth);
 
-  // The surface and the view hold the sheet (or sheets) at the zoom; a page
-  // with rich text is shown at full size.
+  // The surface and the view hold the sheet (or sheets) at the zoom.
   const bool two = v.ZoomMode == 0 && v.TwoPages && LaterPageExists();
-  const double zoom = PageHasRichText(Module().Store, v.CurrentPage) ? 1.0 : v.PreviewZoom;
-  const CanvasSize canvas = CanvasFor(v, zoom, two ? 2 : 1);
+  const CanvasSize canvas = CanvasFor(v, v.PreviewZoom, two ? 2 : 1);
   v.CanvasWidth = canvas.width;
   v.CanvasHeight = canvas.height;
   if (w.view->SetSize(canvas.width, canvas.height)) v.SurfaceReady = false;

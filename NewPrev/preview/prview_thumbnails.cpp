@@ -36,8 +36,6 @@ class ThumbnailTarget : public PreviewPaintTarget {
     };
   }
   bool RightToLeft() const override { return false; }
-  void DisableZoomButtons() override {}
-  bool RichTextAtFullSize() const override { return false; }
   void HoldPicture(const std::shared_ptr<platform::Picture>& picture) override { held_ = picture; }
 
  private:

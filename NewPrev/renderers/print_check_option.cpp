@@ -14,6 +14,7 @@
 #include "platform/device/device_context.h"
 #include "platform/device/picture_holder.h"
 #include "platform/device/printer.h"
+#include "platform/device/text_layout.h"
 #include "platform/host/rounding.h"
 #include "platform/host/steps.h"
 
@@ -174,7 +175,11 @@ Status Render(PrintJob& job) {
 
   HOST_ASSIGN_OR_RETURN(CaptionFont font, ReadCaptionFont(job.CurrentControl));
   HOST_ASSIGN_OR_RETURN(int16_t font_name, store.AddFontName(font.name));
-  HOST_ASSIGN_OR_RETURN(std::u16string caption, Read<std::u16string>(control, kCaption));
+  HOST_ASSIGN_OR_RETURN(std::u16string raw_caption, Read<std::u16string>(control, kCaption));
+  // The caption as the form shows it: "&" prefixes taken out, the access key
+  // underlined.
+  platform::AccessKeyText shown = platform::StripAccessKey(raw_caption);
+  const std::u16string caption = std::move(shown.text);
   HOST_ASSIGN_OR_RETURN(double width, Read<double>(control, kWidth));
 
   TextItem& text = store.AppendText();
@@ -200,6 +205,7 @@ Status Render(PrintJob& job) {
   text.Width = Nearest(width / tpp * zoom * 0.75 * tpp);
   text.Height = Nearest(h * tpp);
   text.RightToLeft = right_to_left;
+  text.AccessKey = shown.access_key;
   FitCaptionBox(job, font, caption, width / tpp * zoom, text);
   if (mirrored) text.Left = Nearest((mirror_right - kCaptionGap) * tpp) - text.Width;
 
@@ -253,7 +259,7 @@ Status Render(PrintJob& job) {
 
 void PrintCheckOption(PrintJob& job) {
   if (!job.CurrentControl) return;
-  if (Status s = Render(job); !s.ok()) ReportPrintError(job.module(), s.number());
+  if (Status s = Render(job); !s.ok()) ReportPrintError(job.module(), s.number(), s.error().message);
 }
 
 }  // namespace newprev

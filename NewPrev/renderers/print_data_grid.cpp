@@ -342,16 +342,21 @@ class DataGridRenderer {
                    (job_.Entry().AbsLeft / tpp_ + width / tpp_) * job_zoom_ + 40);
   }
 
-  // The grid's own zoom when its columns are wider than the page: the one
-  // that makes them fit beside the margins (the grid keeps its place).
+  // The grid's own zoom when its columns are wider than the page: the page
+  // width over the grid's right end and an allowance when the grid fits with
+  // it, otherwise the zoom that makes its columns fit beside the margins (the
+  // grid keeps its place).
   void Shrink(int32_t x) {
     int32_t w = 0;
     for (const Column& c : columns_) {
       if (c.visible) w = Nearest(w + c.width / tpp_);
     }
     if (w <= 0 || x + w * job_zoom_ + job_.RightMarginPx + 30 <= geo_.PagePixelWidth) return;
+    const double classic =
+        geo_.PagePixelWidth / (x + w * job_zoom_ + job_.RightMarginPx + 74.0);
     const double room = geo_.PagePixelWidth - x - job_.RightMarginPx - 30;
-    zoom_ = room > 0 ? room / w : geo_.PagePixelWidth / (x + w + job_.RightMarginPx + 74.0);
+    const bool classic_fits = x + w * classic + job_.RightMarginPx + 30 <= geo_.PagePixelWidth;
+    zoom_ = classic_fits || room <= 0 ? classic : room / w;
   }
 
   // The bookmark of the window's top record.

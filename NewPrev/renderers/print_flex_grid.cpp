@@ -323,8 +323,11 @@ class FlexGridRenderer {
                    (job_.Entry().AbsLeft / tpp_ + width / tpp_) * job_zoom_);
   }
 
-  // The grid's own zoom when its columns are wider than the page: the one
-  // that makes them fit beside the margins (the control keeps its place).
+  // The grid's own zoom when its columns are wider than the page: the page
+  // width over the grid's right end and an allowance, as stored layouts
+  // expect, when the grid fits with it; otherwise (a grid standing far from
+  // the left margin, whose place is not shrunk) the zoom that makes its
+  // columns fit beside the margins. The control keeps its place.
   void Shrink(int32_t x) {
     int32_t w = 0;
     for (int32_t c = 0; c < cols_; ++c) {
@@ -333,8 +336,10 @@ class FlexGridRenderer {
       w = Nearest(w + width / tpp_);
     }
     if (w <= 0 || x + w * job_zoom_ + job_.RightMarginPx + 10 <= geo_.PagePixelWidth) return;
+    const double classic = geo_.PagePixelWidth / (x + w + job_.RightMarginPx + 44.0);
     const double room = geo_.PagePixelWidth - x - job_.RightMarginPx - 44;
-    zoom_ = room > 0 ? room / w : geo_.PagePixelWidth / (x + w + job_.RightMarginPx + 44.0);
+    const bool classic_fits = x + w * classic + job_.RightMarginPx + 10 <= geo_.PagePixelWidth;
+    zoom_ = classic_fits || room <= 0 ? classic : room / w;
   }
 
   bool NearFoot(int32_t next_h) const {

@@ -10,6 +10,7 @@
 #include "NewPrev/state.h"
 #include "NewPrev/store/page_store.h"
 #include "platform/device/device_context.h"
+#include "platform/device/text_layout.h"
 #include "platform/host/font.h"
 #include "platform/host/rounding.h"
 #include "platform/host/steps.h"
@@ -84,8 +85,12 @@ void PrintFrame(PrintJob& job) {
     back = readable.back;
   }
 
-  std::u16string caption;
-  TryGet(caption, control, kCaption);
+  std::u16string raw_caption;
+  TryGet(raw_caption, control, kCaption);
+  // The caption as the form shows it: "&" prefixes taken out, the access key
+  // underlined.
+  const platform::AccessKeyText shown = platform::StripAccessKey(raw_caption);
+  const std::u16string& caption = shown.text;
   platform::FontSpec font;
   ObjectRef font_object;
   const bool has_font = TryGet(font_object, control, kFont) && font_object;
@@ -149,6 +154,7 @@ void PrintFrame(PrintJob& job) {
   t.Transparent = false;  // the caption interrupts the border
   t.HeightTag = 0;
   t.RightToLeft = job.ReadsRightToLeft(job.CurrentControl);
+  t.AccessKey = shown.access_key;
   const double indent = kCaptionIndent * zoom;
   const double caption_left =
       right_to_left ? left + entry.RightEdge / tpp * zoom - indent - box.width_twips / tpp

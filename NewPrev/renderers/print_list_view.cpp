@@ -221,15 +221,20 @@ class ListViewRenderer {
     return false;
   }
 
-  // The list's own zoom when its columns are wider than the page: the one
-  // that makes them fit beside the margins (the list keeps its place).
+  // The list's own zoom when its columns are wider than the page: the page
+  // width over the list's right end and an allowance when the list fits with
+  // it, otherwise the zoom that makes its columns fit beside the margins (the
+  // list keeps its place).
   void Shrink() {
     double w = 0;
     for (const Column& c : columns_) w += c.width / tpp_;
     if (w <= 0 || w * job_zoom_ + x0_ + job_.RightMarginPx + 50 <= geo_.PagePixelWidth) return;
-    const double room = geo_.PagePixelWidth - x0_ - job_.RightMarginPx - 10 -
-                        8.0 * static_cast<double>(columns_.size());
-    zoom_ = room > 0 ? room / w : geo_.PagePixelWidth / (w + x0_ + job_.RightMarginPx + 120);
+    const double cell_pads = 8.0 * static_cast<double>(columns_.size());
+    const double classic = geo_.PagePixelWidth / (w + x0_ + job_.RightMarginPx + 120);
+    const double room = geo_.PagePixelWidth - x0_ - job_.RightMarginPx - 10 - cell_pads;
+    const bool classic_fits =
+        x0_ + w * classic + cell_pads + job_.RightMarginPx + 10 <= geo_.PagePixelWidth;
+    zoom_ = classic_fits || room <= 0 ? classic : room / w;
   }
 
   // The columns of the strip from `first` to `last`: on a later strip the

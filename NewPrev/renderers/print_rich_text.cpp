@@ -94,6 +94,9 @@ void PrintRichText(PrintJob& job) {
   std::u16string text;
   TryGet(text, box, kText);
   const auto n = static_cast<int32_t>(text.size());
+  // The box in its own place and width on the page, at the job's zoom, as
+  // every other control: its left right of the left margin.
+  const int32_t box_left = Nearest((job.ControlLeftPx() - job.LeftMarginPx) * tpp);
 
   MeasuringSurface measuring;
   OffScreenDC& surface = measuring.Get(module);
@@ -105,11 +108,13 @@ void PrintRichText(PrintJob& job) {
     item.Bottom = bottom;
     item.FirstChar = module.Replay.RtfNextChar;
     item.Source = box;
-    item.SourceLeft = entry.AbsLeft;
+    item.SourceLeft = box_left;
+    item.Zoom = static_cast<float>(job.ZoomFactor);
 
     const int32_t from = module.Replay.RtfNextChar;
     RichTextPlacement at;
-    at.source_left = entry.AbsLeft;
+    at.source_left = box_left;
+    at.zoom = job.ZoomFactor;
     auto done = surface.CDRTF(box, top, left, bottom, kContinueRichText, false, at);
     if (!done.ok()) break;
     text_bottom = done->bottom_twips;

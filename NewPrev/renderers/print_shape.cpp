@@ -102,7 +102,9 @@ Status RenderShape(PrintJob& job) {
 
 void PrintShape(PrintJob& job) {
   if (!job.Entry().Control) return;
-  if (Status s = RenderShape(job); !s.ok()) ReportPrintError(job.module(), s.error().number);
+  if (Status s = RenderShape(job); !s.ok()) {
+    ReportPrintError(job.module(), s.error().number, s.error().message);
+  }
 }
 
 }  // namespace newprev

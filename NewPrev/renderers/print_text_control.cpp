@@ -14,6 +14,7 @@
 #include "NewPrev/state.h"
 #include "NewPrev/store/page_store.h"
 #include "platform/device/device_context.h"
+#include "platform/device/text_layout.h"
 #include "platform/device/text_metrics.h"
 #include "platform/host/font.h"
 #include "platform/host/rounding.h"
@@ -34,6 +35,7 @@ const MemberKey kBackColor(u"BackColor");
 const MemberKey kBackStyle(u"BackStyle");
 const MemberKey kBorderStyle(u"BorderStyle");
 const MemberKey kCaption(u"Caption");
+const MemberKey kUseMnemonic(u"UseMnemonic");
 const MemberKey kFont(u"Font");
 const MemberKey kForeColor(u"ForeColor");
 const MemberKey kHeight(u"Height");
@@ -152,6 +154,15 @@ class TextControlRenderer {
     if (kind_ == PrintKind::Label) {
       caption.clear();
       TryGet(caption, control_, kCaption);
+      // A label that shows access keys prints its caption as the form shows
+      // it: "&" prefixes taken out, the key underlined.
+      bool use_mnemonic = true;
+      TryGet(use_mnemonic, control_, kUseMnemonic);
+      if (use_mnemonic) {
+        platform::AccessKeyText shown = platform::StripAccessKey(caption);
+        caption = std::move(shown.text);
+        access_key_ = shown.access_key;
+      }
       int16_t back_style = 1;
       TryGet(back_style, control_, kBackStyle);
       transparent = back_style == 0;
@@ -243,6 +254,7 @@ class TextControlRenderer {
     t.Transparent = transparent;
     t.HeightTag = kTextControlHeightTag;
     t.RightToLeft = right_to_left_;
+    t.AccessKey = access_key_;
   }
 
   // The first character of `line` in the text followed by two line breaks:
@@ -326,6 +338,7 @@ class TextControlRenderer {
   int16_t frame_ = 0;
   int16_t align_ = 0;
   bool right_to_left_ = false;  // the caption reads right to left
+  int32_t access_key_ = -1;     // the caption's underlined character
   int32_t fore_color_ = 0;
   int32_t back_color_ = 0xFFFFFF;
   platform::FontSpec font_;

@@ -363,6 +363,12 @@ platform::Status OffScreenDC::Printpic(const platform::Picture& fo, double scale
                                 Rect{0, 0, w, h});
 }
 
+platform::Rect RichTextRect(int32_t top, int32_t left_margin, int32_t bottom, int32_t box_left,
+                            int32_t box_width, double zoom) {
+  const int32_t left = left_margin + box_left - 20;
+  return Rect{left, top + 80, left + platform::RoundToInt32(box_width * zoom), bottom};
+}
+
 platform::Result<platform::RichTextFormatted> OffScreenDC::CDRTF(const platform::ObjectRef& source,
                                                                  int32_t topi, int32_t lefi,
                                                                  int32_t t_height,
@@ -382,7 +388,8 @@ platform::Result<platform::RichTextFormatted> OffScreenDC::CDRTF(const platform:
   if (formatter == nullptr) return platform::HostError::Of(platform::kErrMemberNotFound);
 
   platform::RichTextRange range;
-  range.format_twips = Rect{left + lefi - 20, topi + 80, left + width - (lefi + 20), t_height};
+  range.format_twips = RichTextRect(topi, lefi, t_height, left, width, at.zoom);
+  range.zoom = at.zoom;
   range.page_twips = Rect{1000, 2500, 1440, t_height};
   range.first_char = next_char == kContinueRichText ? module_->Replay.RtfNextChar : next_char;
   range.last_char = -1;

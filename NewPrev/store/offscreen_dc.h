@@ -57,11 +57,22 @@ struct PrintedLayout {
 // (its own Left when not given), the surface pixel where the page's twips
 // start, and the twips per surface pixel (0 for the surface's resolution).
 struct RichTextPlacement {
+  // The box's left on the page right of the left margin, in twips; without
+  // it, its Left on the form.
   std::optional<int32_t> source_left;
+  // The job's zoom of the box's width and text.
+  double zoom = 1;
   int32_t origin_x = 0;
   int32_t origin_y = 0;
   double twips_per_pixel = 0;
 };
+
+// The rectangle, in twips of the page, a rich text slice is laid out in:
+// the box's own place and width, `box_left` twips right of the left margin
+// `left_margin`, its form width `box_width` at `zoom`, from `top` to
+// `bottom`.
+platform::Rect RichTextRect(int32_t top, int32_t left_margin, int32_t bottom, int32_t box_left,
+                            int32_t box_width, double zoom);
 
 class OffScreenDC {
  public:

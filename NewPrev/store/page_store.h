@@ -68,6 +68,9 @@ struct TextItem {
   // The caption is a right-to-left paragraph (its control reads right to
   // left); otherwise its first strong character decides.
   bool RightToLeft = false;
+  // The character of Caption underlined as the control's access key (the
+  // caption's "&" prefixes are already taken out); -1 for none.
+  int32_t AccessKey = -1;
 };
 
 // A line in layout pixels.
@@ -115,9 +118,13 @@ struct RichTextItem {
   int32_t Bottom = 0;
   int32_t FirstChar = 0;
   platform::ObjectRef Source;
-  // With Source: the box's left on the form in twips, its containers and the
-  // job's right offset included, as the other controls are placed.
+  // With Source: the box's left on the page in twips right of the left
+  // margin (its place on the form, its containers and the job's right offset
+  // included, at the job's zoom), as the other controls are placed.
   int32_t SourceLeft = 0;
+  // The job's zoom: the slice is laid out at the box's form width and drawn
+  // this many times its size.
+  float Zoom = 1;
 };
 
 // A page: the display-list range [FirstItem, EndItem).
@@ -163,6 +170,9 @@ class PageStore {
   ShapeItem& AppendShape();
   PictureItem& AppendPicture();
   RichTextItem& AppendRichText();
+  // A shape already appended, for a producer that sizes it once what it
+  // encloses has been laid out (a frame around its controls).
+  ShapeItem& ShapeAt(int32_t index) { return shape_items_[static_cast<size_t>(index)]; }
 
   // Closes the page in progress: a new PageEntry from the end of the previous
   // page to the current end of the display list. Fails with overflow (6),

@@ -5,6 +5,7 @@
 #include "NewPrev/state.h"
 #include "platform/device/device_context.h"
 #include "platform/device/printer.h"
+#include "platform/device/text_layout.h"
 #include "platform/host/rounding.h"
 #include "platform/host/steps.h"
 
@@ -57,7 +58,20 @@ Status DrawBox(DeviceContext& dc, PrintModule& module, const PrintedBox& box, do
   if (!box.Transparent) HOST_TRY(FillBackground(dc, box.Left - 3, box.Top, blank, place.box));
 
   Rect r = place.text;
-  if (!box.WordWrap) {
+  if (box.AccessKey >= 0) {
+    // The access key is drawn by prefix processing, underlined. A one-line
+    // caption is written at its point over its rectangle's background, as
+    // the opaque text-out below writes it.
+    const std::u16string marked = platform::MarkAccessKey(box.Caption, box.AccessKey);
+    uint32_t format = place.format & ~platform::kDtNoPrefix;
+    if (!box.WordWrap) {
+      HOST_TRY(dc.FillRect(r, platform::Brush::Solid(dc.BackColor())));
+      r = Rect{place.x, place.y, r.right, r.bottom};
+      format = platform::kDtSingleLine | platform::kDtLeft | (format & platform::kDtRtlReading);
+    }
+    dc.SetBackMode(BackgroundMode::Transparent);
+    HOST_TRY(dc.DrawText(marked, r, format));
+  } else if (!box.WordWrap) {
     // An opaque text-out: the text rectangle takes the background colour even
     // in a transparent box.
     HOST_TRY(dc.TextOut(place.x, place.y, box.Caption,

@@ -32,6 +32,7 @@ struct PrintedBox {
   bool WordWrap = false;
   bool Transparent = false;
   bool RightToLeft = false;  // the caption reads right to left
+  int32_t AccessKey = -1;    // the character of Caption underlined, -1 none
 };
 
 // Where the printed box puts its caption, in printer pixels: the outer edge

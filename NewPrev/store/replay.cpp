@@ -5,6 +5,7 @@
 #include <string>
 
 #include "NewPrev/state.h"
+#include "NewPrev/store/offscreen_dc.h"
 #include "NewPrev/store/page_store.h"
 #include "NewPrev/store/print_errors.h"
 #include "NewPrev/store/printed_items.h"
@@ -167,7 +168,8 @@ class PrinterReplay {
         const platform::ObjectRef& source = r->Source ? r->Source : module_.Replay.RichTextSource;
         if (!source) return Status::Ok();
         return PrnRichText(printer_, module_, source, r->Top, r->Left, r->Bottom, r->FirstChar,
-                           r->Source ? std::optional<int32_t>(r->SourceLeft) : std::nullopt);
+                           r->Source ? std::optional<int32_t>(r->SourceLeft) : std::nullopt,
+                           r->Source ? r->Zoom : 1.0);
       }
       default:
         return Status::Ok();  // an unknown kind is skipped
@@ -213,6 +215,7 @@ class PrinterReplay {
     box.WordWrap = t.WordWrap;
     box.Transparent = t.Transparent;
     box.RightToLeft = t.RightToLeft;
+    box.AccessKey = t.AccessKey;
     return PrnFillRect(printer_, module_, box);
   }
 
@@ -258,13 +261,19 @@ void PrintStoredPages(int16_t first, int16_t last) {
   if (outcome.status.ok()) return;
   // A replay that stopped part way leaves no half document behind.
   CancelPrintJob();
-  if (!outcome.reported) ReportPrintError(module, outcome.status.number());
+  if (!outcome.reported) {
+    ReportPrintError(module, outcome.status.number(), outcome.status.error().message);
+  }
 }
 
 bool PrnStartDoc(PrinterDevice& printer) {
-  if (printer.Print(u" ").ok()) return true;
-  platform::CurrentUi().MessageBox(u"The printer is not ready: the document cannot be started.",
-                                   platform::MessageIcon::Critical);
+  const Status started = printer.Print(u" ");
+  if (started.ok()) return true;
+  // The printer's own words say what to mend (a folder that is missing, a
+  // file that is read-only, a queue that is stopped).
+  std::u16string text = u"The printer is not ready: the document cannot be started.";
+  if (!started.error().message.empty()) text += u"\n" + started.error().message;
+  platform::CurrentUi().MessageBox(text, platform::MessageIcon::Critical);
   platform::IgnoreError(printer.KillDoc());
   return false;
 }
@@ -378,7 +387,7 @@ void PrnShape(PrinterDevice& printer, const PrintModule& module, const PrintedSh
 
 Status PrnRichText(PrinterDevice& printer, PrintModule& module, const platform::ObjectRef& source,
                    int32_t top, int32_t left, int32_t bottom, int32_t first_char,
-                   std::optional<int32_t> source_left) {
+                   std::optional<int32_t> source_left, double zoom) {
   if (!source) return HostError::Of(platform::kErrNoObject);
   HOST_ASSIGN_OR_RETURN(int32_t box_left, platform::Read<int32_t>(source, kLeft));
   if (source_left) box_left = *source_left;
@@ -390,8 +399,8 @@ Status PrnRichText(PrinterDevice& printer, PrintModule& module, const platform::
   // The rectangle is in twips of the page, as on the preview surface; the
   // layout turns it into the printer's pixels.
   platform::RichTextRange range;
-  range.format_twips =
-      Rect{box_left + left - 20, top + 80, box_left + source_width - (left + 20), bottom};
+  range.format_twips = RichTextRect(top, left, bottom, box_left, source_width, zoom);
+  range.zoom = zoom;
   range.page_twips = Rect{1000, 2500, 1440, bottom};
   range.first_char = first_char == kContinueRichText ? module.Replay.RtfNextChar : first_char;
   range.last_char = -1;

@@ -78,6 +78,6 @@ void PrnShape(platform::PrinterDevice& printer, const PrintModule& module,
 platform::Status PrnRichText(platform::PrinterDevice& printer, PrintModule& module,
                              const platform::ObjectRef& source, int32_t top, int32_t left,
                              int32_t bottom, int32_t first_char,
-                             std::optional<int32_t> source_left = std::nullopt);
+                             std::optional<int32_t> source_left = std::nullopt, double zoom = 1);
 
 }  // namespace newprev

@@ -75,6 +75,11 @@ struct RichTextRange {
   // Twips per device pixel of the drawing (the fonts' size follows); 0 for
   // the device's own resolution.
   double twips_per_pixel = 0;
+  // The text is laid out at the format rectangle's width / zoom and drawn
+  // zoom times its size in the rectangle, so that it breaks its lines at the
+  // same words at every zoom (the box's form width laid out on a page at the
+  // job's zoom).
+  double zoom = 1;
 };
 
 // What a formatting pass did.

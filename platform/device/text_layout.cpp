@@ -7,18 +7,15 @@ namespace platform {
 
 namespace {
 
-std::u16string StripPrefixes(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&' && i + 1 < text.size()) {
-      ++i;  // "&&" keeps one '&'; "&x" keeps x
-    } else if (text[i] == u'&') {
-      continue;
-    }
-    out.push_back(text[i]);
-  }
-  return out;
+bool IsRightToLeftUnit(char16_t c) {
+  // Hebrew, Arabic, Syriac, Thaana, NKo, Samaritan, Mandaic and the Arabic
+  // extensions; the presentation forms; the directional marks, embeddings,
+  // overrides and isolates; the high surrogates of the right-to-left blocks
+  // of the supplementary planes (U+10800..U+10FFF, U+1E800..U+1EFFF).
+  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+         (c >= 0xFE70 && c <= 0xFEFF) || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069) || c == 0x061C || c == 0xD802 || c == 0xD803 || c == 0xD83A ||
+         c == 0xD83B;
 }
 
 std::u16string ExpandTabs(std::u16string_view text) {
@@ -104,6 +101,40 @@ void BreakParagraph(const std::u16string& para, int32_t width,
 
 }  // namespace
 
+AccessKeyText StripAccessKey(std::u16string_view caption) {
+  AccessKeyText out;
+  out.text.reserve(caption.size());
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == u'&') {
+      if (i + 1 == caption.size()) break;  // a trailing '&' shows nothing
+      ++i;                                 // "&&" keeps one '&'; "&x" keeps x
+      if (caption[i] != u'&' && out.access_key < 0) {
+        out.access_key = static_cast<int32_t>(out.text.size());
+      }
+    }
+    out.text.push_back(caption[i]);
+  }
+  return out;
+}
+
+std::u16string MarkAccessKey(std::u16string_view text, int32_t access_key) {
+  std::u16string out;
+  out.reserve(text.size() + 2);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (static_cast<int32_t>(i) == access_key) out.push_back(u'&');
+    if (text[i] == u'&') out.push_back(u'&');
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+bool HasRightToLeft(std::u16string_view text) {
+  for (char16_t c : text) {
+    if (IsRightToLeftUnit(c)) return true;
+  }
+  return false;
+}
+
 size_t CountFittingWords(size_t known, const std::function<size_t(size_t)>& available,
                          const std::function<bool(size_t)>& fits, bool try_all_first) {
   constexpr size_t kUnknown = static_cast<size_t>(-1);
@@ -144,8 +175,24 @@ size_t CountFittingWords(size_t known, const std::function<size_t(size_t)>& avai
 TextPlacement PlaceText(std::u16string_view text, const Rect& rect, uint32_t format,
                         const std::function<int32_t(std::u16string_view)>& measure,
                         int32_t line_height) {
-  std::u16string prepared((format & kDtNoPrefix) ? std::u16string(text) : StripPrefixes(text));
-  if (format & kDtExpandTabs) prepared = ExpandTabs(prepared);
+  int32_t access_key = -1;
+  std::u16string prepared;
+  if (format & kDtNoPrefix) {
+    prepared = std::u16string(text);
+  } else {
+    AccessKeyText stripped = StripAccessKey(text);
+    prepared = std::move(stripped.text);
+    access_key = stripped.access_key;
+  }
+  if (format & kDtExpandTabs) {
+    if (access_key >= 0) {
+      // The key's place after the tabs before it are expanded.
+      access_key = static_cast<int32_t>(
+          ExpandTabs(std::u16string_view(prepared).substr(0, static_cast<size_t>(access_key)))
+              .size());
+    }
+    prepared = ExpandTabs(prepared);
+  }
 
   std::vector<BrokenLine> lines;
   const bool single = (format & kDtSingleLine) != 0;
@@ -173,8 +220,21 @@ TextPlacement PlaceText(std::u16string_view text, const Rect& rect, uint32_t for
   } else if (single && (format & kDtVCenter)) {
     y = rect.top + (rect.height() - line_height) / 2;
   }
+  // The lines stand in the prepared text in order; breaks drop only the
+  // spaces and line ends between them.
+  size_t line_start = 0;
   for (auto& line : lines) {
     PlacedLine placed;
+    if (access_key >= 0) {
+      const size_t at = prepared.find(line.text, line_start);
+      if (at != std::u16string::npos) {
+        const auto key = static_cast<size_t>(access_key);
+        if (key >= at && key < at + line.text.size() && !HasRightToLeft(line.text)) {
+          placed.access_key = static_cast<int32_t>(key - at);
+        }
+        line_start = at + line.text.size();
+      }
+    }
     placed.width = line.width ? *line.width : measure(line.text);
     placed.y = y;
     if (format & kDtRight) {

@@ -17,6 +17,10 @@ struct PlacedLine {
   int32_t x = 0;  // top left of the line
   int32_t y = 0;
   int32_t width = 0;
+  // The character of `text` that prefix processing underlines (the access
+  // key); -1 for none, and for a line with right-to-left text, whose
+  // characters do not stand where their widths from the line's start say.
+  int32_t access_key = -1;
 };
 
 struct TextPlacement {
@@ -25,11 +29,28 @@ struct TextPlacement {
   int32_t max_width = 0;  // the widest line
 };
 
+// A caption as a form shows it: without its access-key prefixes ("&x" shows
+// as "x", "&&" as "&", a trailing "&" as nothing) and the index in it of the
+// character the first single "&" marks, -1 when none does.
+struct AccessKeyText {
+  std::u16string text;
+  int32_t access_key = -1;
+};
+AccessKeyText StripAccessKey(std::u16string_view caption);
+// The reverse: `text` with its "&" doubled and `access_key` (when not -1)
+// marked, for drawing with prefix processing.
+std::u16string MarkAccessKey(std::u16string_view text, int32_t access_key);
+
+// Whether a text holds a right-to-left character (Hebrew, Arabic and the
+// other right-to-left scripts) or explicit directional formatting.
+bool HasRightToLeft(std::u16string_view text);
+
 // Lays `text` out in `rect` by a kDt* format. Line ends (CR LF, LF, CR) start
 // new lines unless kDtSingleLine; kDtWordBreak breaks lines at spaces where the
 // next word would pass the right edge (a word wider than the rectangle stays
 // whole on its own line); kDtExpandTabs expands tabs to stops of eight
-// characters; without kDtNoPrefix "&x" shows as "x" and "&&" as "&".
+// characters; without kDtNoPrefix "&x" shows as "x" (and x is the line's
+// access key) and "&&" as "&".
 // Horizontal alignment per line; kDtVCenter and kDtBottom apply to a single
 // line. `measure` answers a line's width, `line_height` the height of a line.
 TextPlacement PlaceText(std::u16string_view text, const Rect& rect, uint32_t format,

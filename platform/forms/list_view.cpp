@@ -138,10 +138,11 @@ class ListViewCollection : public HostObject {
       HOST_ASSIGN_OR_RETURN(size_t i, Find(*lv, args));
       if (columns_) {
         lv->columns_.erase(lv->columns_.begin() + static_cast<std::ptrdiff_t>(i));
+        lv->Renumber(i, lv->items_.size());
       } else {
         lv->items_.erase(lv->items_.begin() + static_cast<std::ptrdiff_t>(i));
+        lv->Renumber(lv->columns_.size(), i);
       }
-      lv->Renumber();
       return Variant();
     }
     if (member == kAdd) return Add(*lv, args);
@@ -191,7 +192,7 @@ class ListViewCollection : public HostObject {
       if (const Variant* v = arg(4)) HOST_TRY(AssignInRange(column->alignment, *v, 0, 2));
       if (at == 0) column->alignment = 0;
       lv.columns_.insert(lv.columns_.begin() + static_cast<std::ptrdiff_t>(at), column);
-      lv.Renumber();
+      lv.Renumber(at, lv.items_.size());
       return Variant(ObjectRef(column));
     }
     auto item =
@@ -200,7 +201,7 @@ class ListViewCollection : public HostObject {
     item->key = std::move(key);
     item->fore_color = lv.fore_color();
     lv.items_.insert(lv.items_.begin() + static_cast<std::ptrdiff_t>(at), item);
-    lv.Renumber();
+    lv.Renumber(lv.columns_.size(), at);
     return Variant(ObjectRef(item));
   }
 
@@ -215,14 +216,14 @@ ListView::ListView() {
   fore_color_ = kColorWindowText;
 }
 
-void ListView::Renumber() {
-  for (size_t i = 0; i < columns_.size(); ++i) {
+void ListView::Renumber(size_t first_column, size_t first_item) {
+  for (size_t i = first_column; i < columns_.size(); ++i) {
     columns_[i]->index = static_cast<int16_t>(i + 1);
     if (columns_[i]->sub_item_index == 0 && i > 0) {
       columns_[i]->sub_item_index = static_cast<int16_t>(i);
     }
   }
-  for (size_t i = 0; i < items_.size(); ++i) items_[i]->index = static_cast<int32_t>(i + 1);
+  for (size_t i = first_item; i < items_.size(); ++i) items_[i]->index = static_cast<int32_t>(i + 1);
 }
 
 ColumnHeader& ListView::AddColumn(std::u16string text, int32_t width_twips, int16_t alignment) {
@@ -231,7 +232,7 @@ ColumnHeader& ListView::AddColumn(std::u16string text, int32_t width_twips, int1
   column->width = std::max(width_twips, 0);
   column->alignment = columns_.empty() ? 0 : std::clamp<int16_t>(alignment, 0, 2);
   columns_.push_back(column);
-  Renumber();
+  Renumber(columns_.size() - 1, items_.size());
   return *column;
 }
 
@@ -241,7 +242,7 @@ ListItem& ListView::AddItem(std::u16string text, std::vector<std::u16string> sub
   item->sub_items = std::move(sub_items);
   item->fore_color = fore_color_;
   items_.push_back(item);
-  Renumber();
+  Renumber(columns_.size(), items_.size() - 1);
   return *item;
 }
 

@@ -81,7 +81,10 @@ class ListView : public ControlClass<ListView> {
 
  private:
   friend class ListViewCollection;
-  void Renumber();
+  // Gives the columns from `first_column` and the items from `first_item`
+  // on their 1-based Index: an insertion or removal renumbers only what
+  // follows it, so that filling a list item by item costs each item once.
+  void Renumber(size_t first_column, size_t first_item);
 
   std::vector<std::shared_ptr<ColumnHeader>> columns_;
   std::vector<std::shared_ptr<ListItem>> items_;

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/device/text_layout.h"
+
 namespace platform::pdf {
 
 namespace {
@@ -12,26 +14,7 @@ struct BidiCloser {
   void operator()(UBiDi* b) const { ubidi_close(b); }
 };
 
-bool IsRightToLeftUnit(char16_t c) {
-  // Hebrew, Arabic, Syriac, Thaana, NKo, Samaritan, Mandaic and the Arabic
-  // extensions; the presentation forms; the directional marks, embeddings,
-  // overrides and isolates.
-  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
-         (c >= 0xFE70 && c <= 0xFEFF) || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-         (c >= 0x2066 && c <= 0x2069) || c == 0x061C ||
-         // High surrogates of the right-to-left blocks of the supplementary
-         // planes (U+10800..U+10FFF, U+1E800..U+1EFFF).
-         c == 0xD802 || c == 0xD803 || c == 0xD83A || c == 0xD83B;
-}
-
 }  // namespace
-
-bool HasRightToLeft(std::u16string_view line) {
-  for (char16_t c : line) {
-    if (IsRightToLeftUnit(c)) return true;
-  }
-  return false;
-}
 
 std::vector<DirectionalRun> VisualRuns(std::u16string_view line, ParagraphDirection direction) {
   std::vector<DirectionalRun> runs;

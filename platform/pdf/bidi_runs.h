@@ -28,8 +28,4 @@ struct DirectionalRun {
 // line has none.
 std::vector<DirectionalRun> VisualRuns(std::u16string_view line, ParagraphDirection direction);
 
-// Whether a line needs the algorithm at all: it holds a right-to-left
-// character (or explicit directional formatting).
-bool HasRightToLeft(std::u16string_view line);
-
 }  // namespace platform::pdf

@@ -579,6 +579,20 @@ Result<int32_t> PdfDeviceContext::DrawText(std::u16string_view text, Rect& rect,
     if (line.text.empty()) continue;
     AddText(line.x, line.y, line.text, fi, (format & kDtRtlReading) != 0);
     Decorations(line.x, line.y, line.width, fi);
+    if (line.access_key >= 0 && fi.face != nullptr) {
+      // The access key underlined as the font underlines text.
+      const std::u16string_view t(line.text);
+      const auto key = static_cast<size_t>(line.access_key);
+      const int32_t x0 = line.x + Measure(fi, t.substr(0, key));
+      const int32_t x1 = line.x + Measure(fi, t.substr(0, key + 1));
+      const double thickness = std::max(1.0, fi.face->underline_size() * fi.em);
+      const double centre =
+          line.y + fi.ascent + fi.face->underline_offset() * fi.em + thickness / 2;
+      FillColor(TextColor());
+      AppendPoint(page_.ops, x0, centre - thickness / 2);
+      AppendPoint(page_.ops, x1 - x0, thickness);
+      page_.ops += "re f\n";
+    }
   }
   if (clipped) PopClip();
   return placed.height;

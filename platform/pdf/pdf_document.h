@@ -72,6 +72,7 @@ class PdfDocument {
   // A write to the file failed (the disk is full); the document cannot be
   // completed.
   bool write_failed() const { return file_.failed(); }
+  std::string write_failure() const { return file_.failure(); }
   int32_t images_stored() const { return static_cast<int32_t>(images_.size()); }
 
  private:

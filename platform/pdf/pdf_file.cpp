@@ -369,6 +369,8 @@ bool PdfFile::LinkUnnamed() {
   return false;
 }
 
+std::string PdfFile::failure() const { return std::strerror(write_errno_ ? write_errno_ : EIO); }
+
 void PdfFile::Write(std::string_view bytes) {
   if (file_ == nullptr || failed_) return;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {

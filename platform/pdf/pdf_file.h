@@ -63,6 +63,8 @@ class PdfFile {
   // Removes the temporary file; the target stays as it was.
   void Abandon();
   bool failed() const { return failed_; }
+  // Why the first failed write failed ("No space left on device").
+  std::string failure() const;
   // Writes through a named temporary file even where unnamed ones exist
   // (the way of file systems without them), for tests of that way.
   void UseNamedTemporary() { unnamed_ = false; }

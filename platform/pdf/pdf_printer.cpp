@@ -116,8 +116,9 @@ class PdfPrinter : public PrinterDevice {
     // The pages finished so far have been written out: a file that took
     // less than all of them fails the document now rather than at its end.
     if (document_->write_failed()) {
-      return HostError::Of(kErrPrinter,
-                           u"The PDF file " + document_file_ + u" could not be written");
+      return HostError::Of(kErrPrinter, u"The PDF file " + document_file_ +
+                                            u" could not be written: " +
+                                            FromUtf8(document_->write_failure()));
     }
     return Status::Ok();
   }

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_device_context.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QVector>
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,20 @@ QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()
 // strong character decides, as the project's PDF printer decides.
 Qt::LayoutDirection ParagraphDirection(bool right_to_left) {
   return right_to_left ? Qt::RightToLeft : Qt::LayoutDirectionAuto;
+}
+
+// Underlines the access key of a placed line, as the font underlines text:
+// under the key's own advance in the line.
+void UnderlineAccessKey(QPainter& painter, const QFontMetricsF& fm, const PlacedLine& line,
+                        double baseline, const QColor& color) {
+  if (line.access_key < 0) return;
+  const std::u16string_view text(line.text);
+  const auto key = static_cast<size_t>(line.access_key);
+  const double x0 = line.x + fm.horizontalAdvance(ToQString(text.substr(0, key)));
+  const double x1 = line.x + fm.horizontalAdvance(ToQString(text.substr(0, key + 1)));
+  const double thickness = std::max(1.0, fm.lineWidth());
+  painter.fillRect(QRectF(x0, baseline + fm.underlinePos() - thickness / 2, x1 - x0, thickness),
+                   color);
 }
 
 // Restores the painter's own state (clip, composition mode) on every way out.
@@ -313,6 +328,8 @@ Result<int32_t> QtDeviceContext::DrawText(std::u16string_view text, Rect& rect, 
       painter_->fillRect(QRect(line.x, line.y, line.width, line_height), QtColor(BackColor()));
     }
     painter_->drawText(QPoint(line.x, line.y + cell.ascent), ToQString(line.text));
+    UnderlineAccessKey(*painter_, QFontMetricsF(font), line, line.y + cell.ascent,
+                       QtColor(TextColor()));
   }
   return placed.height;
 }
@@ -344,6 +361,8 @@ Result<int32_t> QtDeviceContext::DrawTextScaled(std::u16string_view text, const 
       painter_->fillRect(QRectF(line.x, line.y, line.width, line_height), QtColor(BackColor()));
     }
     painter_->drawText(QPointF(line.x, line.y + cell.ascent), ToQString(line.text));
+    UnderlineAccessKey(*painter_, QFontMetricsF(font), line, line.y + cell.ascent,
+                       QtColor(TextColor()));
   }
   return lines;
 }

@@ -248,7 +248,9 @@ Result<RichTextFormatted> QtRichTextLayout::Format(const RichTextDocument& doc,
   out.bottom_twips = r.top;
   if (r.empty()) return out;
 
-  const Laid& laid = LayoutFor(doc, doc_version, r.width(), kTwipsPerInch, kTwipsPerInch);
+  const double z = range.zoom > 0 ? range.zoom : 1.0;
+  const auto layout_width = static_cast<int32_t>(std::lround(r.width() / z));
+  const Laid& laid = LayoutFor(doc, doc_version, layout_width, kTwipsPerInch, kTwipsPerInch);
   const int32_t first = std::max(range.first_char, 0);
   const int32_t last = range.last_char < 0 ? laid.length : std::min(range.last_char, laid.length);
   if (first >= laid.length || laid.lines.empty()) {
@@ -267,14 +269,14 @@ Result<RichTextFormatted> QtRichTextLayout::Format(const RichTextDocument& doc,
     return out;
   }
   const double y0 = begin->top;
-  const double room = r.height();
+  const double room = r.height() / z;
   auto end = begin;
   while (end != laid.lines.end() && end->start < last &&
          (end == begin || end->bottom - y0 <= room)) {
     ++end;
   }
   out.next_char = end == laid.lines.end() ? laid.length : std::min(end->start, last);
-  out.bottom_twips = r.top + static_cast<int32_t>(std::lround(std::prev(end)->bottom - y0));
+  out.bottom_twips = r.top + static_cast<int32_t>(std::lround((std::prev(end)->bottom - y0) * z));
   if (!render) return out;
 
   const bool scaled = range.twips_per_pixel > 0;
@@ -284,6 +286,8 @@ Result<RichTextFormatted> QtRichTextLayout::Format(const RichTextDocument& doc,
       scaled ? std::max(static_cast<int32_t>(std::lround(1440.0 / range.twips_per_pixel)), 1)
              : std::max(dc.PixelsPerInchY(), 1);
   const double sy = scaled ? sx : dpi_y / 1440.0;
+  // The fonts at the zoom: their pixel size on the device.
+  const auto font_dpi = std::max(static_cast<int32_t>(std::lround(dpi_y * z)), 1);
   const Point o = range.origin_px;
   const Rect clip{o.x + static_cast<int32_t>(std::floor(r.left * sx)),
                   o.y + static_cast<int32_t>(std::floor(r.top * sy)),
@@ -296,8 +300,10 @@ Result<RichTextFormatted> QtRichTextLayout::Format(const RichTextDocument& doc,
     const RichTextParagraph& para = doc.paragraphs[static_cast<size_t>(info.paragraph)];
     const QTextLayout* tl = laid.blocks[static_cast<size_t>(info.paragraph)].layout();
     const QTextLine line = tl->lineAt(info.line);
-    const double left = r.left + tl->position().x() + o.x / sx;
-    const double baseline = (r.top + (info.top - y0) + line.ascent()) * sy + o.y;
+    // Layout twips from the rectangle's corner, zoomed, to device pixels.
+    const double line_left = tl->position().x();
+    const auto device_x = [&](double layout_x) { return (r.left + layout_x * z) * sx + o.x; };
+    const double baseline = (r.top + ((info.top - y0) + line.ascent()) * z) * sy + o.y;
     const int32_t base = laid.paragraph_start[static_cast<size_t>(info.paragraph)];
     const int32_t prefix = laid.prefix[static_cast<size_t>(info.paragraph)];
 
@@ -305,11 +311,11 @@ Result<RichTextFormatted> QtRichTextLayout::Format(const RichTextDocument& doc,
     // starts with the paragraph.
     if (prefix > 0 && info.line == 0 && first <= base) {
       const RichTextRun& look = para.list_look;
-      const Font font = DeviceFontOf(look, dpi_y);
+      const Font font = DeviceFontOf(look, font_dpi);
       dc.SelectFont(font);
       dc.SetTextColor(look.color);
       const int32_t ascent = CellMetricsOf(ToQFontPixels(SpecOf(look), -font.height)).ascent;
-      IgnoreError(dc.TextOut(static_cast<int32_t>(std::lround((left + line.cursorToX(0)) * sx)),
+      IgnoreError(dc.TextOut(static_cast<int32_t>(std::lround(device_x(line_left + line.cursorToX(0)))),
                              static_cast<int32_t>(std::lround(baseline)) - ascent, para.list_text,
                              kTextOutClipped, clip));
     }
@@ -325,7 +331,7 @@ Result<RichTextFormatted> QtRichTextLayout::Format(const RichTextDocument& doc,
       const int32_t from = std::max({run_start, info.start, first});
       const int32_t to = std::min({run_end, info.end, last});
       if (from < to) {
-        Font font = DeviceFontOf(run, dpi_y);
+        Font font = DeviceFontOf(run, font_dpi);
         font.underline = false;
         font.strike_out = false;
         dc.SelectFont(font);
@@ -334,7 +340,7 @@ Result<RichTextFormatted> QtRichTextLayout::Format(const RichTextDocument& doc,
         const int32_t ascent = CellMetricsOf(qfont).ascent;
         const int32_t y = static_cast<int32_t>(std::lround(baseline)) - ascent;
         const auto x_of = [&](int32_t pos) {
-          return (left + line.cursorToX(pos - base + prefix)) * sx;
+          return device_x(line_left + line.cursorToX(pos - base + prefix));
         };
         int32_t piece = from;
         int32_t inked_end = from;  // one past the last character that is not white space

@@ -358,7 +358,9 @@ TEST(PagoraPrint, AWriteErrorFailsTheJobAndKeepsTheFileThatWasThere) {
   if (std::filesystem::exists("/dev/full")) {
     CommandRun full = RunCommand({"print", Example("invoice.frm"), "--pdf", "/dev/full"});
     EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.err, "pagora: Printer Operation #482\n");
+    // The number and its cause.
+    EXPECT_EQ(full.err,
+              "pagora: Printer Operation #482: cannot write /dev/full: No space left on device\n");
   }
   // A file-size limit far below the document's size, in a process of its own.
   TempDir dir;
@@ -367,7 +369,10 @@ TEST(PagoraPrint, AWriteErrorFailsTheJobAndKeepsTheFileThatWasThere) {
   const std::string command = "ulimit -f 4; '" PAGORA_COMMAND "' print '" + Example("invoice.frm") +
                               "' --pdf '" + pdf + "' 2>&1; echo \"exit $?\"";
   const std::string out = Capture(command);
-  EXPECT_NE(out.find("pagora: Printer Operation #482\nexit 1"), std::string::npos) << out;
+  EXPECT_NE(out.find("pagora: Printer Operation #482: cannot write " + pdf +
+                     ": File too large\nexit 1"),
+            std::string::npos)
+      << out;
   std::ifstream in(pdf);
   std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(kept, "the report of yesterday");

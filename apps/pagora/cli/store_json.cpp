@@ -56,6 +56,7 @@ ordered_json Text(const newprev::TextItem& t, const newprev::PageStore& store) {
   j["Transparent"] = t.Transparent;
   j["HeightTag"] = t.HeightTag;
   j["RightToLeft"] = t.RightToLeft;
+  j["AccessKey"] = t.AccessKey;
   return j;
 }
 

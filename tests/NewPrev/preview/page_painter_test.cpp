@@ -47,7 +47,6 @@ class FakeWindow : public PreviewPaintTarget {
     };
   }
   bool RightToLeft() const override { return right_to_left; }
-  void DisableZoomButtons() override { zoom_buttons_disabled = true; }
   void HoldPicture(const std::shared_ptr<platform::Picture>& picture) override {
     held = picture;
     ++pictures_held;
@@ -57,7 +56,6 @@ class FakeWindow : public PreviewPaintTarget {
   RecordingDeviceContext* surface = nullptr;
   bool raster = false;
   bool right_to_left = false;
-  bool zoom_buttons_disabled = false;
   int surfaces_made = 0;
   std::shared_ptr<platform::Picture> held;
   int pictures_held = 0;
@@ -328,7 +326,7 @@ TEST_F(PagePainterTest, RightToLeftFitPutsTheFirstPageOnTheRight) {
       << surface().Text();
 }
 
-TEST_F(PagePainterTest, RichTextPageIsShownAtFullSizeWithItsOtherItems) {
+TEST_F(PagePainterTest, RichTextPageZoomsWithItsOtherItems) {
   AddText(store(), 147, 294, 1470, 294, u"Before");
   store().AppendRichText().Bottom = 15000;
   ASSERT_TRUE(store().ClosePage().ok());
@@ -336,18 +334,16 @@ TEST_F(PagePainterTest, RichTextPageIsShownAtFullSizeWithItsOtherItems) {
   values_.PageLeft = 8;
   values_.PageTop = 6;
   ASSERT_TRUE(Paint().ok());
-  EXPECT_EQ(values_.PreviewZoom, 1.0);
-  EXPECT_TRUE(window_.zoom_buttons_disabled);
+  EXPECT_EQ(values_.PreviewZoom, 0.5);
   const std::string log = surface().Text();
-  // The sheet at scale 1 at its place, and the item before the slice drawn
+  // The sheet at half size at its place, and the item before the slice drawn
   // on it, not covered by it.
-  const size_t sheet = log.rfind("FillRect(8, 6, 608, 806) brush=solid #FFFFFF");
+  const size_t sheet = log.rfind("FillRect(8, 6, 308, 406) brush=solid #FFFFFF");
   ASSERT_NE(sheet, std::string::npos) << log;
-  EXPECT_NE(log.find("FillRect(7, 4, 610, 808) brush=solid #000000"), std::string::npos) << log;
   const size_t before = log.find("\"Before\"");
   ASSERT_NE(before, std::string::npos) << log;
   EXPECT_GT(before, sheet);
-  EXPECT_EQ(log.find("FillRect(8, 6, 608, 806)", sheet + 1), std::string::npos) << log;
+  EXPECT_EQ(log.find("FillRect(8, 6, 308, 406)", sheet + 1), std::string::npos) << log;
 }
 
 TEST_F(PagePainterTest, BadIndexesEndThePaintWithSubscriptError) {

@@ -386,6 +386,33 @@ TEST(FlexGridRenderer, ZoomPlacesTheGridAndShrinkKeepsItsPlace) {
   }
 }
 
+// Shrink takes the page width over the grid's right end and an allowance,
+// PagePixelWidth / (X + W + RightMarginPx + 44), where the grid fits with it
+// (a grid at the left margin); a grid standing far to the right would still
+// run past the margin with that factor and gets the factor that fits it.
+TEST(FlexGridRenderer, ShrinkKeepsTheClassicFactorWhereItFits) {
+  struct Case {
+    int32_t left;  // twips
+    bool classic;
+  };
+  for (const Case k : {Case{294, true}, Case{5880, false}}) {
+    SCOPED_TRACE(k.left);
+    GridEnv env;
+    env.AddGrid(2, 10, 1470, k.left);
+    env.pagora->SetGridToFit(ToFit::Shrink);
+    auto job = env.Walk();
+    const int32_t x = NearestInt(k.left / kTpp + job->LeftMarginPx);
+    const int32_t w = 10 * NearestInt(1470 / kTpp);
+    const double classic = 810.0 / (x + w + job->RightMarginPx + 44);
+    const double fitting = (810.0 - x - job->RightMarginPx - 44) / w;
+    const TextItem cell = CellsNamed(CellText(0, 0))[0].text;
+    EXPECT_EQ(cell.Width, NearestInt(NearestInt(1470 / kTpp * (k.classic ? classic : fitting) *
+                                                0.98) * kTpp));
+    const TextItem last = CellsNamed(CellText(0, 9))[0].text;
+    EXPECT_LE(last.Left + last.Width, NearestInt((810 - job->RightMarginPx) * kTpp + 5));
+  }
+}
+
 // Stopping at ToPage inside the grid leaves its current cell and scroll as
 // they were.
 TEST(FlexGridRenderer, AStoppedJobLeavesTheGridAsItWas) {

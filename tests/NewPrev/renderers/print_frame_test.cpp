@@ -8,6 +8,9 @@
 #include "../job/job_fixture.h"
 #include "../job/pdf_output.h"
 #include "NewPrev/renderers/renderers.h"
+#include "platform/forms/flex_grid.h"
+#include "platform/forms/list_view.h"
+#include "../renderers/grid_fixture.h"
 #include "platform/host/text.h"
 
 namespace newprev {
@@ -155,6 +158,102 @@ TEST(PrintFrameTest, RegisteredAndItsCaptionReachesThePdf) {
   const size_t heading = text.find("Section heading");
   ASSERT_NE(heading, std::string::npos);
   EXPECT_GT(text.find("Inside"), heading);
+}
+
+}  // namespace
+}  // namespace newprev
+
+namespace newprev {
+namespace {
+
+using platform::forms::FlexGrid;
+using platform::forms::ListView;
+
+// The frame's border record: the one shape of the job's stored pages that is
+// not the page decoration's.
+const ShapeItem* FrameBorder() {
+  const PageStore& store = Module().Store;
+  return store.ShapeItemCount() == 0 ? nullptr : &store.ShapeItems().front();
+}
+
+// A frame beside a list that flows over pages keeps its controls: they print
+// at their place inside the frame on its page, not after the list.
+TEST(FrameGroupTest, AFramesControlsStayInItBesideAFlowingList) {
+  testing::JobFixture f;
+  auto frame = f.form->Add<Frame>(u"Details", {5000, 300, 3500, 1800});
+  ASSERT_TRUE(frame->Let(u"Caption", Variant(u"Details")));
+  auto name = frame->Add<Label>(u"Name", {200, 400, 3000, 255});
+  name->set_caption(u"Part name");
+  auto lv = f.form->Add<ListView>(u"Parts", {240, 400, 4500, 1500});
+  lv->AddColumn(u"Part", 2000, 0);
+  for (int i = 1; i <= 120; ++i) lv->AddItem(u"Part " + testing::Num(i), {});
+  auto below = f.form->Add<Label>(u"Below", {5000, 2300, 3000, 255});
+  below->set_caption(u"Below the frame");
+  f.Walk();
+  ASSERT_GE(Module().Store.PageCount(), 2);
+  const TextItem* caption = TextWithCaption(u"Details");
+  const TextItem* label = TextWithCaption(u"Part name");
+  const TextItem* heading = TextWithCaption(u"Part");
+  ASSERT_TRUE(caption && label && heading);
+  // On the frame's page, 400 twips below the frame's top.
+  EXPECT_NEAR(label->Top - caption->Top, 400, 15);
+  // Beside the list: the list starts 100 twips below the frame's top.
+  EXPECT_NEAR(heading->Top - caption->Top, 100, 15);
+  const ShapeItem* border = FrameBorder();
+  ASSERT_TRUE(border);
+  EXPECT_LE(border->Top * kTpp, label->Top);
+  EXPECT_GE((border->Top + border->Height) * kTpp, label->Top + label->Height);
+  // The label below the frame still follows the list's end (it stands
+  // beside the list on the form, below its bottom).
+  const TextItem* after = TextWithCaption(u"Below the frame");
+  ASSERT_TRUE(after);
+  size_t page_of_after = 0;
+  for (int16_t p = 0; p < Module().Store.PageCount(); ++p) {
+    for (const PageItem& item : Module().Store.ItemsOfPage(p)) {
+      if (item.Kind == ItemText && &Module().Store.TextItems()[static_cast<size_t>(item.Index)] ==
+                                       after) {
+        page_of_after = static_cast<size_t>(p);
+      }
+    }
+  }
+  EXPECT_GE(page_of_after, 1u);
+}
+
+// A grid in a frame that splits into strips prints them on the page, and the
+// frame's border grows to enclose them; what lies below the frame moves down
+// by as much.
+TEST(FrameGroupTest, TheBorderEnclosesTheStripsOfAGridInside) {
+  testing::JobFixture f;
+  auto frame = f.form->Add<Frame>(u"Box", {240, 300, 4000, 1500});
+  auto grid = frame->Add<FlexGrid>(u"Wide", {120, 300, 3700, 1000});
+  ASSERT_TRUE(grid->SetRows(3));
+  ASSERT_TRUE(grid->SetCols(8));
+  ASSERT_TRUE(grid->SetFixedCols(0));
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      ASSERT_TRUE(grid->SetTextMatrix(r, c, u"r" + testing::Num(r) + u"c" + testing::Num(c)));
+    }
+  }
+  for (int c = 0; c < 8; ++c) ASSERT_TRUE(grid->SetColWidth(c, 1600));
+  auto below = f.form->Add<Label>(u"End", {240, 2000, 3000, 255});
+  below->set_caption(u"End of form");
+  auto job = f.Walk();
+  ASSERT_EQ(Module().Store.PageCount(), 1);
+  int32_t right = 0, bottom = 0;
+  for (const TextItem& t : Module().Store.TextItems()) {
+    if (t.Caption.size() == 4 && t.Caption[0] == u'r') {
+      right = std::max(right, t.Left + t.Width);
+      bottom = std::max(bottom, t.Top + t.Height);
+    }
+  }
+  const ShapeItem* border = FrameBorder();
+  ASSERT_TRUE(border);
+  EXPECT_GE((border->Left + border->Width) * kTpp, right);
+  EXPECT_GE((border->Top + border->Height) * kTpp, bottom);
+  EXPECT_LE(border->Left + border->Width, 810 - job->RightMarginPx);
+  const TextItem* end = TextWithCaption(u"End of form");
+  ASSERT_TRUE(end);
+  EXPECT_GT(end->Top, (border->Top + border->Height) * kTpp);
 }
 
 }  // namespace

@@ -51,12 +51,8 @@ class RecordingWindow : public PreviewPaintTarget {
     };
   }
   bool RightToLeft() const override { return false; }
-  void DisableZoomButtons() override { buttons_disabled = true; }
-  bool RichTextAtFullSize() const override { return full_size; }
   void HoldPicture(const std::shared_ptr<platform::Picture>&) override {}
 
-  bool full_size = true;
-  bool buttons_disabled = false;
   platform::testing::RecordingDeviceContext view{96, 800, 600};
   platform::testing::RecordingDeviceContext* surface = nullptr;
 };
@@ -176,32 +172,80 @@ int32_t FirstWordX(platform::testing::RecordingDeviceContext& surface, const cha
   return -1;
 }
 
-TEST_F(PrintRichTextTest, PreviewShowsSlicesAtFullSizeAndAPagePictureAtItsOwnScale) {
+// A page with rich text zooms like any other: the slice is drawn at the
+// preview's scale, as the page's other items are.
+TEST_F(PrintRichTextTest, PreviewShowsSlicesAtThePreviewsZoom) {
   AddBox(u"First", 600, Letter(3, "Alpha"));
   Walk();
-  PreviewValues values;
-  values.SurfaceWidth = 1071;
-  values.SurfaceHeight = 1146;
-  values.PreviewZoom = 0.5;
-  RecordingWindow window;
-  ASSERT_TRUE(PrintPage(values, window, Module()).ok());
-  EXPECT_EQ(values.PreviewZoom, 1.0);
-  EXPECT_TRUE(window.buttons_disabled);
-  const int32_t full = FirstWordX(*window.surface, "Alpha");
+  int32_t full = 0;
+  for (const double zoom : {1.0, 0.5}) {
+    SCOPED_TRACE(zoom);
+    PreviewValues values;
+    values.SurfaceWidth = 1071;
+    values.SurfaceHeight = 1146;
+    values.PreviewZoom = zoom;
+    RecordingWindow window;
+    ASSERT_TRUE(PrintPage(values, window, Module()).ok());
+    EXPECT_EQ(values.PreviewZoom, zoom);
+    const int32_t x = FirstWordX(*window.surface, "Alpha");
+    ASSERT_GT(x, 0);
+    if (zoom == 1.0) full = x;
+    EXPECT_NEAR(x, full * zoom, 2);
+  }
+}
 
-  // A thumbnail keeps its scale, and the slice is drawn at it.
-  PreviewValues small;
-  small.SurfaceWidth = 1071;
-  small.SurfaceHeight = 1146;
-  small.PreviewZoom = 0.5;
-  RecordingWindow thumbnail;
-  thumbnail.full_size = false;
-  ASSERT_TRUE(PrintPage(small, thumbnail, Module()).ok());
-  EXPECT_EQ(small.PreviewZoom, 0.5);
-  EXPECT_FALSE(thumbnail.buttons_disabled);
-  const int32_t half = FirstWordX(*thumbnail.surface, "Alpha");
-  ASSERT_GT(full, 0);
-  EXPECT_NEAR(half, full / 2.0, 2);
+// The box prints in its own place and width on the page, at the job's zoom:
+// its text breaks its lines at the same words at every zoom, and a line is
+// as wide, relative to the box, as on the form.
+TEST_F(PrintRichTextTest, BoxPrintsAtItsFormWidthAndTheJobsZoom) {
+  // One long paragraph of words of many lengths, wrapped over many lines.
+  std::string rtf = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0\fs24 )";
+  const char* words[] = {"a", "greenhouse", "of", "seedlings", "is", "watered", "twice", "daily"};
+  for (int i = 0; i < 120; ++i) rtf += std::string(words[i % 8]) + std::to_string(i) + " ";
+  rtf += "}";
+  AddBox(u"Letter", 600, platform::FromUtf8(rtf));
+  std::vector<std::string> line_starts[2];
+  int32_t left_edge[2] = {1 << 30, 1 << 30};
+  int32_t right_edge[2] = {0, 0};
+  const int16_t zooms[2] = {100, 150};
+  for (int n = 0; n < 2; ++n) {
+    SCOPED_TRACE(zooms[n]);
+    pagora->SetZoom(zooms[n]);
+    Module().Store.ClearPageStore();
+    Walk();
+    const auto slices = Slices();
+    ASSERT_FALSE(slices.empty());
+    const RichTextItem& item = slices[0].item;
+    EXPECT_FLOAT_EQ(item.Zoom, zooms[n] / 100.0f);
+    // The box's left is zoomed like every other control's, and its width.
+    EXPECT_EQ(item.SourceLeft, Nearest(600 * zooms[n] / 100.0));
+    const platform::Rect rect =
+        RichTextRect(item.Top, item.Left, item.Bottom, item.SourceLeft, 9000, item.Zoom);
+    EXPECT_EQ(rect.width(), Nearest(9000 * zooms[n] / 100.0));
+    PrintStoredPages();
+    ASSERT_FALSE(printer().documents().empty());
+    // Words by line: a line starts where the y changes.
+    int32_t last_y = -1;
+    for (const std::string& line :
+         printer().documents().back().pages.at(0)->LinesStartingWith("TextOut(")) {
+      const size_t comma = line.find(", ");
+      const int32_t x = std::stoi(line.substr(8, comma - 8));
+      const int32_t y = std::stoi(line.substr(comma + 2));
+      const size_t quote = line.find('"');
+      const std::string word = line.substr(quote + 1, line.find('"', quote + 1) - quote - 1);
+      if (y != last_y) line_starts[n].push_back(word);
+      last_y = y;
+      left_edge[n] = std::min(left_edge[n], x);
+      right_edge[n] = std::max(right_edge[n], x);
+    }
+    ASSERT_GT(line_starts[n].size(), 5u);
+  }
+  EXPECT_EQ(line_starts[0], line_starts[1]);
+  // 600 dpi: the words run over most of the box's width at the zoom.
+  const double span100 = right_edge[0] - left_edge[0];
+  const double span150 = right_edge[1] - left_edge[1];
+  EXPECT_NEAR(span150 / span100, 1.5, 0.05);
+  EXPECT_GT(span100, 9000 / 2.4 * 0.8);
 }
 
 TEST_F(PrintRichTextTest, ControlBelowLandsBelowTextLongerThanTheBox) {
@@ -217,8 +261,9 @@ TEST_F(PrintRichTextTest, ControlBelowLandsBelowTextLongerThanTheBox) {
   ASSERT_NE(box, nullptr);
   platform::testing::RecordingDeviceContext dc(96);
   platform::RichTextRange range;
-  range.format_twips = {600 + slices[0].item.Left - 20, slices[0].item.Top + 80,
-                        600 + 9000 - (slices[0].item.Left + 20), slices[0].item.Bottom};
+  const RichTextItem& item = slices[0].item;
+  range.format_twips =
+      RichTextRect(item.Top, item.Left, item.Bottom, item.SourceLeft, 9000, item.Zoom);
   auto done = box->FormatRange(dc, range, false);
   ASSERT_TRUE(done.ok());
   const PageStore& store = Module().Store;

@@ -162,7 +162,6 @@ class RecordingWindow : public PreviewPaintTarget {
     };
   }
   bool RightToLeft() const override { return false; }
-  void DisableZoomButtons() override {}
   void HoldPicture(const std::shared_ptr<platform::Picture>&) override {}
 
   RecordingDeviceContext* surface = nullptr;

@@ -345,7 +345,7 @@ TEST_F(ReplayTest, NoPrinterIsAReportedPrinterError) {
   ASSERT_TRUE(store().ClosePage());
   PrintStoredPages();
   ASSERT_EQ(ui().messages().size(), 1u);
-  EXPECT_EQ(ui().messages()[0].text, u"Printer Operation #482");
+  EXPECT_EQ(ui().messages()[0].text, u"Printer Operation #482: No printer is installed");
 }
 
 // Lines in printer pixels: axis-parallel ones are filled rectangles,

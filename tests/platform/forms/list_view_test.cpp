@@ -57,6 +57,34 @@ TEST(ListViewTest, CollectionsAddReadAndRemove) {
 
 // Column headers come from the designer's nested blocks (widths in
 // HiMetric), items and columns from the content file.
+// Every item keeps its 1-based Index through insertions and removals
+// anywhere, with 80 000 items added one by one as a program fills a list (an
+// Add that renumbered every item would take half a minute here).
+TEST(ListViewTest, IndexesFollowInsertionsAndRemovalsAmongManyItems) {
+  auto form = Form::Make(u"Form1");
+  ObjectRef lv = form->AddByType(u"ListView", u"Lv", {0, 0, 4000, 2000});
+  ObjectRef items = Get<ObjectRef>(lv, u"ListItems");
+  constexpr int32_t kItems = 80'000;
+  for (int32_t i = 0; i < kItems; ++i) {
+    ASSERT_TRUE(items->Call(u"Add", Index(Variant(), Variant(), u"item")));
+  }
+  ObjectRef last = Get<ObjectRef>(items, u"Item", Index(kItems));
+  ObjectRef middle = Get<ObjectRef>(items, u"Item", Index(kItems / 2));
+  ASSERT_TRUE(items->Call(u"Add", Index(kItems / 2, Variant(), u"inserted")));
+  EXPECT_EQ(Get<int32_t>(middle, u"Index"), kItems / 2 + 1);
+  EXPECT_EQ(Get<int32_t>(last, u"Index"), kItems + 1);
+  ASSERT_TRUE(items->Call(u"Remove", Index(1)));
+  EXPECT_EQ(Get<int32_t>(middle, u"Index"), kItems / 2);
+  EXPECT_EQ(Get<int32_t>(last, u"Index"), kItems);
+  for (int32_t i : {1, kItems / 2 - 1, kItems / 2, kItems}) {
+    EXPECT_EQ(Get<int32_t>(Get<ObjectRef>(items, u"Item", Index(i)), u"Index"), i);
+  }
+  ObjectRef headers = Get<ObjectRef>(lv, u"ColumnHeaders");
+  ObjectRef second = *As<ObjectRef>(headers->Call(u"Add", Index(Variant(), Variant(), u"B")));
+  ASSERT_TRUE(headers->Call(u"Add", Index(1, Variant(), u"A")));
+  EXPECT_EQ(Get<int16_t>(second, u"Index"), 2);
+}
+
 TEST(ListViewTest, DesignTimeColumnsAndContentItems) {
   auto loaded = LoadForm(
       "VERSION 5.00\nBegin VB.Form Form1\n"

@@ -382,6 +382,70 @@ TEST_F(PdfPrinterTest, RightToLeftTextReadsBackInLogicalOrder) {
   }
 }
 
+// Prefix processing underlines the access key: the page with "&Word list"
+// differs from the one with "Word list" only by a thin bar under the "W", on
+// this printer as on the reference.
+TEST_F(PdfPrinterTest, TheAccessKeyIsUnderlined) {
+  const auto draw = [](uint32_t format, std::u16string_view text) {
+    return [format, text](DeviceContext& dc) {
+      dc.SelectFont(Font{-100, 400, false, false, false, 0, u"Arial"});
+      dc.SetBackMode(BackgroundMode::Transparent);
+      Rect one_line{400, 400, 2400, 600};
+      dc.DrawText(text, one_line, format | kDtSingleLine);
+      Rect wrapped{400, 800, 1000, 1400};
+      dc.DrawText(text == u"Word list" ? u"Second line Word list" : u"Second line &Word list",
+                  wrapped, format | kDtWordBreak);
+    };
+  };
+  const int32_t w_width =
+      SystemTextMetrics()
+          .Extent(Font{-100, 400, false, false, false, 0, u"Arial"}.ToSpec(600), u"W", 600)
+          .width;
+  for (const bool own : {true, false}) {
+    SCOPED_TRACE(own ? "own" : "reference");
+    auto printer = own ? MakePdfPrinter() : qt::MakePdfPrinter();
+    const fs::path marked = dir_ / (own ? "key_own.pdf" : "key_ref.pdf");
+    const fs::path plain = dir_ / (own ? "plain_own.pdf" : "plain_ref.pdf");
+    ASSERT_TRUE(PrintPage(*printer, marked, draw(0, u"&Word list")).ok());
+    ASSERT_TRUE(PrintPage(*printer, plain, draw(kDtNoPrefix, u"Word list")).ok());
+    const Image a = Render(marked, 1, 150), b = Render(plain, 1, 150);
+    ASSERT_EQ(a.rgb.size(), b.rgb.size());
+    ASSERT_FALSE(a.rgb.empty());
+    // The differing pixels form one bar a line: each thin, as wide as the
+    // "W" and starting where the line's ink starts (the page may place the
+    // device's origin inside the paper's margins).
+    struct Bar {
+      int x_min, x_max, y_min, y_max;
+    };
+    std::vector<Bar> bars;
+    for (int y = 0; y < a.height; ++y) {
+      for (int x = 0; x < a.width; ++x) {
+        if (std::abs(a.at(x, y)[0] - b.at(x, y)[0]) < 96) continue;
+        if (bars.empty() || y > bars.back().y_max + 4) bars.push_back(Bar{x, x, y, y});
+        Bar& bar = bars.back();
+        bar.x_min = std::min(bar.x_min, x);
+        bar.x_max = std::max(bar.x_max, x);
+        bar.y_max = y;
+      }
+    }
+    ASSERT_EQ(bars.size(), 2u) << "one underline a line";
+    for (const Bar& bar : bars) {
+      SCOPED_TRACE(bar.y_min);
+      EXPECT_LE(bar.y_max - bar.y_min, 2) << "more than a bar";
+      EXPECT_NEAR(bar.x_max - bar.x_min, w_width / 4.0, 3);
+      int ink_left = a.width;
+      for (int y = bar.y_min - 30; y < bar.y_min; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+          if (b.at(x, y)[0] < 128) ink_left = std::min(ink_left, x);
+        }
+      }
+      EXPECT_NEAR(bar.x_min, ink_left, 3) << "not under the line's first letter";
+    }
+    // The second is under the wrapped line's start, below the first line.
+    EXPECT_GT(bars[1].y_min, bars[0].y_min + 60);
+  }
+}
+
 // Text is measured as the layout measured it: the device's extents are the
 // platform metrics' to the pixel, in faces with and without ligatures, in
 // every style and size, for Latin, Cyrillic and Chinese text.
