@@ -139,7 +139,6 @@ void AppendHex4(std::string& out, uint32_t v) {
 FontFace::FontFace(int32_t id, std::string file, int index, hb_face_t* face)
     : id_(id),
       file_(std::move(file)),
-      index_(index),
       face_(face),
       font_(hb_font_create(face)),
       upem_(std::max(1u, hb_face_get_upem(face))) {

@@ -73,7 +73,6 @@ class FontFace {
  private:
   int32_t id_;
   std::string file_;
-  int index_;
   hb_face_t* face_;
   hb_font_t* font_;
   double upem_;
