@@ -141,19 +141,28 @@ std::string CommandText(const std::string& command) {
   return out;
 }
 
+std::string WithoutSpaces(std::string s) {
+  s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\n'; }),
+          s.end());
+  return s;
+}
+
 // Whether the first field of rows `first` .. `last` (1-based, data rows) of
-// W(N) reads back from pages `from` .. `to` of the job's PDF, in order.
+// W(N) reads back from pages `from` .. `to` of the job's PDF, in order. The
+// spaces are left out on both sides: a text extractor joins abutting cells
+// and reads runs of spaces its own way.
 bool RowsReadBack(const fs::path& dir, int first, int last, int from, int to) {
-  const std::string text =
+  const std::string text = WithoutSpaces(
       CommandText("pdftotext -f " + std::to_string(from) + " -l " + std::to_string(to) + " '" +
-                  (dir / "job.pdf").string() + "' - 2>/dev/null");
+                  (dir / "job.pdf").string() + "' - 2>/dev/null"));
   std::ifstream csv(dir / "w.csv");
   std::string line;
   std::getline(csv, line);
   size_t at = 0;
   for (int r = 1; r <= last && std::getline(csv, line); ++r) {
     if (r < first) continue;
-    const std::string field = line.substr(0, line.find(','));
+    const std::string field = WithoutSpaces(line.substr(0, line.find(',')));
+    if (field.empty()) continue;
     at = text.find(field, at);
     if (at == std::string::npos) return false;
   }

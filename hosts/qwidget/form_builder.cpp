@@ -58,7 +58,10 @@ const MemberKey kBorderColor(u"BorderColor");
 const MemberKey kBorderStyle(u"BorderStyle");
 const MemberKey kBorderWidth(u"BorderWidth");
 const MemberKey kCaption(u"Caption");
+const MemberKey kBackColorFixed(u"BackColorFixed");
 const MemberKey kColAlignment(u"ColAlignment");
+const MemberKey kForeColorFixed(u"ForeColorFixed");
+const MemberKey kWrapText(u"WrapText");
 const MemberKey kColumns(u"Columns");
 const MemberKey kFillColor(u"FillColor");
 const MemberKey kFillStyle(u"FillStyle");
@@ -148,7 +151,7 @@ class Builder {
     f->setWindowTitle(Q(form.caption()));
     f->resize(Px(form.client_width()), Px(form.client_height()));
     f->setFont(FontOf(form.font()->font_spec()));
-    if (form.back_color() >= 0) SetRole(f, QPalette::Window, form.back_color());
+    SetRole(f, QPalette::Window, form.back_color());
     if (form.right_to_left()) f->setLayoutDirection(Qt::RightToLeft);
     parents_[&form] = f;
 
@@ -200,11 +203,10 @@ class Builder {
   void Common(forms::Control& c, QWidget* w, QPalette::ColorRole back_role,
               QPalette::ColorRole text_role, bool fill_back) {
     if (c.font()) w->setFont(FontOf(c.font()->font_spec()));
-    // System colours stay the palette's own.
-    if (text_role != QPalette::NoRole && c.fore_color() >= 0) SetRole(w, text_role, c.fore_color());
-    if (fill_back && back_role != QPalette::NoRole && c.back_color() >= 0) {
-      SetRole(w, back_role, c.back_color());
-    }
+    // Colours as the form has them, system colours through the platform's
+    // table, so that the window shows the colours the paper prints.
+    if (text_role != QPalette::NoRole) SetRole(w, text_role, c.fore_color());
+    if (fill_back && back_role != QPalette::NoRole) SetRole(w, back_role, c.back_color());
     if (Prop<bool>(c, kRightToLeft, false)) w->setLayoutDirection(Qt::RightToLeft);
     QRect r = PxRect(c.bounds());
     if (auto* tab = CurrentTabOffset(c)) r.translate(-*tab);
@@ -427,6 +429,11 @@ class Builder {
     for (int32_t col = fixed_cols; col < grid->cols(); ++col) {
       int16_t alignment = 9;
       platform::TryGet(alignment, c, kColAlignment, platform::Index(col));
+      if (alignment >= 0 && alignment <= 8 && fixed_rows > 0) {
+        if (QTableWidgetItem* h = t->horizontalHeaderItem(col - fixed_cols)) {
+          h->setTextAlignment(GridAlignment(alignment));
+        }
+      }
       for (int32_t r = fixed_rows; r < grid->rows(); ++r) {
         QTableWidgetItem* item = t->item(r - fixed_rows, col - fixed_cols);
         if (!item) continue;
@@ -440,6 +447,13 @@ class Builder {
       }
     }
     t->setShowGrid(Prop<int16_t>(c, kGridLines, 1) != 0);
+    // The fixed cells show in the grid's fixed colours (the headers' button
+    // colours).
+    int32_t fixed_back = 0, fixed_fore = 0;
+    if (platform::TryGet(fixed_back, c, kBackColorFixed)) SetRole(t, QPalette::Button, fixed_back);
+    if (platform::TryGet(fixed_fore, c, kForeColorFixed)) {
+      SetRole(t, QPalette::ButtonText, fixed_fore);
+    }
     t->setWordWrap(Prop<bool>(c, kWordWrap, false));
     Common(c, t, QPalette::Base, QPalette::Text, true);
     // Column widths and row heights as the grid has them; the twips are kept
@@ -518,8 +532,12 @@ class Builder {
       design << widths[i];
       if (widths[i] >= 0) t->setColumnWidth(static_cast<int>(i), Px(widths[i]));
       if (alignments[i] >= 0 && alignments[i] <= 2) {
+        const Qt::Alignment a = HorizontalAlignment(alignments[i]) | Qt::AlignVCenter;
         if (QTableWidgetItem* h = t->horizontalHeaderItem(static_cast<int>(i))) {
-          h->setTextAlignment(HorizontalAlignment(alignments[i]) | Qt::AlignVCenter);
+          h->setTextAlignment(a);
+        }
+        for (int r = 0; r < t->rowCount(); ++r) {
+          if (QTableWidgetItem* item = t->item(r, static_cast<int>(i))) item->setTextAlignment(a);
         }
       }
     }
@@ -527,6 +545,17 @@ class Builder {
     // What the grid keeps beside its cells: the record row's height, the
     // heading lines and font, the dividers and the caption bar.
     t->setProperty("gridClass", Q(c.TypeName()));
+    // The table wraps its cells when a column wraps its text.
+    bool wraps = false;
+    for (int32_t i = 0; i < count; ++i) {
+      ObjectRef column;
+      bool wrap = false;
+      if (platform::TryGet(column, columns, platform::DefaultMember(), platform::Index(i)) &&
+          platform::TryGet(wrap, column, kWrapText)) {
+        wraps = wraps || wrap;
+      }
+    }
+    t->setWordWrap(wraps);
     const int32_t row_height = Prop<int32_t>(c, kRowHeight, 0);
     if (row_height > 0) {
       t->setProperty("gridRowHeight", row_height);
@@ -568,7 +597,15 @@ class Builder {
     }
     Common(c, t, QPalette::Base, QPalette::Text, true);
     for (size_t i = 0; i < view->columns().size(); ++i) {
-      t->setColumnWidth(static_cast<int>(i), Px(view->columns()[i]->width));
+      const auto& column = *view->columns()[i];
+      t->setColumnWidth(static_cast<int>(i), Px(column.width));
+      if (column.alignment == 1 || column.alignment == 2) {
+        const Qt::Alignment a = HorizontalAlignment(column.alignment) | Qt::AlignVCenter;
+        t->headerItem()->setTextAlignment(static_cast<int>(i), a);
+        for (int r = 0; r < t->topLevelItemCount(); ++r) {
+          t->topLevelItem(r)->setTextAlignment(static_cast<int>(i), a);
+        }
+      }
     }
     return t;
   }
@@ -592,6 +629,9 @@ class Builder {
       block.setTextIndent(para.first_indent / tpp_);
       block.setTopMargin(para.space_before / tpp_);
       block.setBottomMargin(para.space_after / tpp_);
+      QList<QTextOption::Tab> tabs;
+      for (int32_t tab : para.tabs) tabs << QTextOption::Tab(tab / tpp_, QTextOption::LeftTab);
+      if (!tabs.isEmpty()) block.setTabPositions(tabs);
       if (first) {
         cursor.setBlockFormat(block);
       } else {

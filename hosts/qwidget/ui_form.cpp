@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QUiLoader>
@@ -164,6 +166,10 @@ void FillTree(QTreeWidget* t, const platform::forms::ControlContent& c) {
     t->setHeaderLabels(header);
     for (size_t i = 0; i < c.columns.size(); ++i) {
       if (c.columns[i].width) t->setColumnWidth(static_cast<int>(i), *c.columns[i].width / 15);
+      if (const auto a = c.columns[i].alignment; a && (*a == 1 || *a == 2)) {
+        t->headerItem()->setTextAlignment(
+            static_cast<int>(i), (*a == 1 ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter);
+      }
     }
   }
   if (c.items) {
@@ -381,12 +387,36 @@ void ApplyFractionalFontSizes(QWidget* form) {
     f.setPointSizeF(size);
     w->setFont(f);
   }
-  // A table's heading font, which the Designer file keeps beside it.
+  // A text edit's tab stops, which the Designer file keeps beside its HTML.
+  for (QTextEdit* edit : form->findChildren<QTextEdit*>()) {
+    const QString stops = edit->property(kTabStops).toString();
+    if (stops.isEmpty()) continue;
+    for (const QString& entry : stops.split(u';', Qt::SkipEmptyParts)) {
+      const QStringList parts = entry.split(u'=');
+      if (parts.size() != 2) continue;
+      QTextBlock block = edit->document()->findBlockByNumber(parts[0].toInt());
+      if (!block.isValid()) continue;
+      QList<QTextOption::Tab> tabs;
+      for (const QString& at : parts[1].split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const double px = at.toDouble(&ok);
+        if (ok && px >= 0 && px < 1e6) tabs << QTextOption::Tab(px, QTextOption::LeftTab);
+      }
+      QTextBlockFormat format = block.blockFormat();
+      format.setTabPositions(tabs);
+      QTextCursor(block).setBlockFormat(format);
+    }
+  }
+  // A table's heading font, which the Designer file keeps beside it; else
+  // the headers take the table's own font, a size between points included.
   for (QTableView* t : form->findChildren<QTableView*>()) {
     QFont heading;
-    if (heading.fromString(t->property(kHeadingFont).toString())) {
-      t->horizontalHeader()->setFont(heading);
+    if (!heading.fromString(t->property(kHeadingFont).toString())) {
+      if (!t->property("fontPointSize").isValid()) continue;
+      heading = t->font();
     }
+    t->horizontalHeader()->setFont(heading);
+    if (!t->property(kHeadingFont).isValid()) t->verticalHeader()->setFont(heading);
   }
 }
 

@@ -20,6 +20,7 @@
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QXmlStreamWriter>
@@ -356,6 +357,17 @@ class UiWriter {
       if (p->isReadOnly()) WriteBool(QStringLiteral("readOnly"), true);
     } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
       WriteString(QStringLiteral("html"), t->toHtml());
+      // HTML keeps no tab stops: they go beside it, "block=pixels,pixels;...".
+      QStringList stops;
+      int index = 0;
+      for (QTextBlock b = t->document()->begin(); b.isValid(); b = b.next(), ++index) {
+        QStringList at;
+        for (const QTextOption::Tab& tab : b.blockFormat().tabPositions()) {
+          at << QString::number(tab.position);
+        }
+        if (!at.isEmpty()) stops << QString::number(index) + u'=' + at.join(u',');
+      }
+      if (!stops.isEmpty()) WriteString(QLatin1String(kTabStops), stops.join(u';'), false);
       if (t->isReadOnly()) WriteBool(QStringLiteral("readOnly"), true);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
       WriteBool(QStringLiteral("editable"), c->isEditable());
@@ -530,6 +542,11 @@ class UiWriter {
       QJsonObject col;
       col[QStringLiteral("text")] = t->headerItem()->text(c);
       col[QStringLiteral("width")] = t->columnWidth(c) * kTwipsPerPixel;
+      const QVariant align = t->headerItem()->data(c, Qt::TextAlignmentRole);
+      if (align.isValid()) {
+        const auto a = static_cast<Qt::Alignment>(align.toInt());
+        col[QStringLiteral("alignment")] = a & Qt::AlignRight ? 1 : a & Qt::AlignHCenter ? 2 : 0;
+      }
       columns.append(col);
     }
     for (int i = 0; i < t->topLevelItemCount(); ++i) {

@@ -149,6 +149,10 @@ inline constexpr const char* kDesignRowHeights = "designRowHeights";
 // for a Designer file, which keeps no font for a table's header.
 inline constexpr const char* kHeadingFont = "headingFont";
 
+// A text edit's tab stops, which its HTML does not keep, for a Designer file:
+// "block=pixels,pixels;block=..." (a dynamic property).
+inline constexpr const char* kTabStops = "tabStops";
+
 // Widgets made of inner widgets (spin boxes with their editors, sliders, item
 // views with their viewports): never searched for controls.
 bool IsCompound(QWidget* widget);

@@ -190,9 +190,13 @@ class FlexGridControl : public WidgetControl {
       return DesignedTwips(v, kDesignRowHeights, r, v->rowHeight(r - fixed_rows_));
     }
     if (m == kColAlignment) {
+      // A column's heading aligned on its own aligns the column; any other
+      // column is of general alignment.
       HOST_ASSIGN_OR_RETURN(int32_t c, Arg(a, 0));
       if (c < 0 || c >= Cols()) return HostError::Of(platform::kErrSubscript);
-      return Variant(int16_t{9});
+      if (c < fixed_cols_ || !model()) return Variant(int16_t{9});
+      return Variant(GridAlignment(
+          model()->headerData(c - fixed_cols_, Qt::Horizontal, Qt::TextAlignmentRole)));
     }
     if (m == kRow) return Variant(row_);
     if (m == kCol) return Variant(col_);

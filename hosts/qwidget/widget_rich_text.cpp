@@ -3,6 +3,7 @@
 // out for printing by the process's rich-text layout like any rich text box.
 
 #include <QTextBlock>
+#include <algorithm>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFragment>
@@ -72,6 +73,8 @@ RichTextDocument ReadDocument(const QTextEdit& edit) {
     p.first_indent = Twips(bf.textIndent());
     p.space_before = Twips(bf.topMargin());
     p.space_after = Twips(bf.bottomMargin());
+    for (const QTextOption::Tab& tab : bf.tabPositions()) p.tabs.push_back(Twips(tab.position));
+    std::sort(p.tabs.begin(), p.tabs.end());
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment f = it.fragment();
       if (!f.isValid()) continue;
@@ -159,7 +162,8 @@ bool HoldsRichText(const QTextEdit& edit) {
   for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
     const QTextBlockFormat bf = b.blockFormat();
     if ((bf.alignment() & (Qt::AlignHCenter | Qt::AlignRight | Qt::AlignJustify)) ||
-        bf.leftMargin() != 0 || bf.textIndent() != 0 || bf.indent() != 0) {
+        bf.leftMargin() != 0 || bf.textIndent() != 0 || bf.indent() != 0 ||
+        !bf.tabPositions().isEmpty()) {
       return true;
     }
     for (auto it = b.begin(); !it.atEnd(); ++it) {

@@ -439,12 +439,28 @@ std::vector<std::vector<std::u16string>> ParseCsv(std::string_view text) {
   };
   const auto end_row = [&] {
     end_field();
+    const size_t width = row.size();
     rows.push_back(std::move(row));
     row.clear();
+    row.reserve(width);  // the next row is most likely as wide
     any = false;
   };
   for (size_t i = 0; i < text.size(); ++i) {
     const char ch = text[i];
+    if (!quoted && field.empty()) {
+      // An unquoted field up to its delimiter is taken whole.
+      size_t end = i;
+      while (end < text.size() && text[end] != ',' && text[end] != '"' && text[end] != '\r' &&
+             text[end] != '\n') {
+        ++end;
+      }
+      if (end > i) {
+        field.assign(text.data() + i, end - i);
+        any = true;
+        i = end - 1;
+        continue;
+      }
+    }
     if (quoted) {
       if (ch == '"') {
         if (i + 1 < text.size() && text[i + 1] == '"') {

@@ -38,8 +38,13 @@ std::string ToUtf8(std::u16string_view text) {
 
 std::u16string FromUtf8(std::string_view text) {
   std::u16string out;
-  out.reserve(text.size());
   size_t i = 0;
+  // A run of ASCII, the commonest text, widens without decoding.
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  out.resize(i);
+  for (size_t k = 0; k < i; ++k) out[k] = static_cast<char16_t>(text[k]);
+  if (i == text.size()) return out;
+  out.reserve(text.size());
   while (i < text.size()) {
     const auto b = static_cast<unsigned char>(text[i]);
     uint32_t cp = 0xFFFD;

@@ -41,7 +41,8 @@ using testing::Example;
 using testing::RunCommand;
 using testing::TempDir;
 
-// A printed text: its page, its words joined by single spaces, its place.
+// A printed text: its page, its words joined by single spaces and its
+// alignment, its place.
 struct PrintedText {
   int page = 0;
   std::string words;
@@ -59,6 +60,7 @@ std::vector<PrintedText> Texts(const Json& dump) {
       std::istringstream in(item.value("Caption", std::string()));
       while (in >> word) words += (words.empty() ? "" : " ") + word;
       if (words.empty()) continue;
+      words += " |" + std::to_string(item.value("CaptionAlign", 0));
       out.push_back({page.at("number").template get<int>(), words, item.at("Left").template get<double>(),
                      item.at("Top").template get<double>()});
     }
