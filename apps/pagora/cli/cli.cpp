@@ -195,8 +195,10 @@ void PlaceComponent(FormAtWork& w, const platform::forms::LoadedForm& loaded) {
 }
 
 // Loads a form file of the classic designer with its print component.
-bool OpenFormFile(FormAtWork& work, const fs::path& form_path, std::ostream& err) {
+bool OpenFormFile(FormAtWork& work, const fs::path& form_path, const std::string& code_page,
+                  std::ostream& err) {
   platform::forms::FormLoadOptions load_options;
+  load_options.code_page = code_page;
   load_options.component_classes = {u"Pagora", u"Fitora"};
   auto loaded = platform::forms::LoadFormFile(form_path.u16string(), load_options);
   if (!loaded) {
@@ -204,6 +206,10 @@ bool OpenFormFile(FormAtWork& work, const fs::path& form_path, std::ostream& err
     return false;
   }
   for (const auto& w : loaded->warnings) err << "pagora: warning: " << w.Describe() << '\n';
+  if (code_page.empty() && loaded->document.invalid_bytes > 0) {
+    err << "pagora: the code page " << loaded->document.code_page
+        << " was guessed from the form's fonts; --codepage N reads the form in code page N\n";
+  }
   if (loaded->content) {
     for (const auto& w : loaded->content->warnings) {
       err << "pagora: warning: " << w.Describe() << '\n';
@@ -301,6 +307,32 @@ void WarnIfUnprinted(std::ostream& err) {
   for (const newprev::UnprintedControl& c : newprev::Module().Job.Unprinted) {
     err << "pagora: warning: " << U8(c.Name) << " (" << U8(c.TypeName)
         << ") is not printed: " << U8(c.Reason) << '\n';
+  }
+}
+
+// Settings the component stores although the job cannot do what they say
+// (from --set or from the form file): what the job does instead.
+void WarnAboutSettings(std::ostream& err, const newprev::Pagora& pagora) {
+  const auto orientation = static_cast<int32_t>(pagora.Orientation());
+  if (orientation != 0 && orientation != 1) {
+    err << "pagora: warning: Orientation is " << orientation
+        << ", neither 0 (portrait) nor 1 (landscape): the printer keeps its own orientation\n";
+  }
+  const float copies = pagora.Copies();
+  if (!(copies >= 0.5f && copies < 32767.5f)) {
+    err << "pagora: warning: Copies is " << copies
+        << ", outside the 1 to 32767 copies a printer takes: the printer keeps its own number "
+           "of copies\n";
+  }
+  if (pagora.FromPage() < 1) {
+    err << "pagora: warning: FromPage is " << pagora.FromPage()
+        << ": the pages are numbered from " << pagora.FromPage() << '\n';
+  }
+  const auto fit = static_cast<int32_t>(pagora.GridToFit());
+  if (fit < 0 || fit > 3) {
+    err << "pagora: warning: GridToFit is " << fit
+        << ", none of 0 (none), 1 (split), 2 (shrink) and 3 (split on new pages): grids print as "
+           "with 0, cut at the page's edge\n";
   }
 }
 
@@ -461,7 +493,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!work.live) return kExitUsage;
     work.pagora = work.live->pagora;
   } else if (!(IsDesignerForm(form_path) ? OpenDesignerForm(work, form_path, err)
-                                         : OpenFormFile(work, form_path, err))) {
+                                         : OpenFormFile(work, form_path, o.code_page, err))) {
     return kExitUsage;
   }
   // On a screen of its own the form's resize component adapts the form as at
@@ -511,6 +543,8 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     return Fail(err, kExitUsage, option + ": " + U8(s.error().message));
   }
+
+  WarnAboutSettings(err, pagora);
 
   // Content wider than the paper: the Zoom at which it fits, measured by a
   // walk that prints nothing.
