@@ -131,9 +131,8 @@ class PrinterReplay {
       }
       case ItemLine: {
         HOST_ASSIGN_OR_RETURN(const LineItem* l, At(store_.LineItems(), item.Index));
-        PrnLine(printer_, Scaled(l->X1), Scaled(l->Y1), Scaled(l->X2), Scaled(l->Y2),
-                Nearest(l->BorderStyle), l->BorderColor, PaperLineWidth(l->BorderWidth));
-        return Status::Ok();
+        return PrnLine(printer_, Scaled(l->X1), Scaled(l->Y1), Scaled(l->X2), Scaled(l->Y2),
+                       Nearest(l->BorderStyle), l->BorderColor, PaperLineWidth(l->BorderWidth));
       }
       case ItemShape: {
         HOST_ASSIGN_OR_RETURN(const ShapeItem* h, At(store_.ShapeItems(), item.Index));
@@ -150,8 +149,7 @@ class PrinterReplay {
         shape.BorderWidth = PaperLineWidth(h->BorderWidth);
         shape.FillStyle = Nearest(h->FillStyle);
         shape.FillColor = h->FillColor;
-        PrnShape(printer_, module_, shape);
-        return Status::Ok();
+        return PrnShape(printer_, module_, shape);
       }
       case ItemPicture: {
         HOST_ASSIGN_OR_RETURN(const PictureItem* q, At(store_.PictureItems(), item.Index));
@@ -280,11 +278,10 @@ bool PrnStartDoc(PrinterDevice& printer) {
 
 LineBrushCache& PrinterLineBrush() { return Module().Replay.LineBrushes; }
 
-void PrnLine(PrinterDevice& printer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t style,
-             int32_t color, int32_t width) {
-  auto dc_result = printer.Dc();
-  if (!dc_result) return;
-  DeviceContext& dc = **dc_result;
+Status PrnLine(PrinterDevice& printer, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+               int32_t style, int32_t color, int32_t width) {
+  HOST_ASSIGN_OR_RETURN(DeviceContext * dc_pointer, printer.Dc());
+  DeviceContext& dc = *dc_pointer;
 
   if (x1 == x2 || y1 == y2) {
     // Horizontal lines grow downward from the line, vertical ones (and
@@ -301,23 +298,23 @@ void PrnLine(PrinterDevice& printer, int32_t x1, int32_t y1, int32_t x2, int32_t
       cache.LineBrush = Brush::Solid(DeviceColor(color));
       ++cache.BrushesMade;
     }
-    platform::IgnoreError(dc.FillRect(r, *cache.LineBrush));
+    HOST_TRY(dc.FillRect(r, *cache.LineBrush));
     cache.LineBrushColor = color;
-    return;
+    return Status::Ok();
   }
 
   const Pen previous = dc.SelectPen(Pen::FromStyle(PenStyleOf(style), width, DeviceColor(color)));
   dc.MoveTo(x1, y1);
-  platform::IgnoreError(dc.LineTo(x2, y2));
+  const Status drawn = dc.LineTo(x2, y2);
   dc.SelectPen(previous);
+  return drawn;
 }
 
-void PrnShape(PrinterDevice& printer, const PrintModule& module, const PrintedShape& shape) {
-  auto twips_per_pixel_y = printer.TwipsPerPixelY();
-  auto dc_result = printer.Dc();
-  if (!twips_per_pixel_y || !dc_result) return;
-  DeviceContext& dc = **dc_result;
-  const double t = *twips_per_pixel_y / 7.2;
+Status PrnShape(PrinterDevice& printer, const PrintModule& module, const PrintedShape& shape) {
+  HOST_ASSIGN_OR_RETURN(const double twips_per_pixel_y, printer.TwipsPerPixelY());
+  HOST_ASSIGN_OR_RETURN(DeviceContext * dc_pointer, printer.Dc());
+  DeviceContext& dc = *dc_pointer;
+  const double t = twips_per_pixel_y / 7.2;
   const double s = module.Geometry.PenScale;
 
   // A transparent shape paints the gaps of its hatch and border in its back
@@ -356,24 +353,24 @@ void PrnShape(PrinterDevice& printer, const PrintModule& module, const PrintedSh
       w = h;
     }
   };
+  Status drawn = Status::Ok();
   switch (shape.Shape) {
     case 0:
     case 1: {
       if (shape.Shape == 1) w = h = std::min(w, h);
       const int32_t left = Nearest(l - 2 * s);
-      platform::IgnoreError(dc.Rectangle(Rect{left, top, left + w, top + h}));
+      drawn = dc.Rectangle(Rect{left, top, left + w, top + h});
       break;
     }
     case 2:
     case 3:
       if (shape.Shape == 3) centre_square();
-      platform::IgnoreError(dc.Ellipse(Rect{l, Nearest(top + 3 * s), l + w, Nearest(top + h - s)}));
+      drawn = dc.Ellipse(Rect{l, Nearest(top + 3 * s), l + w, Nearest(top + h - s)});
       break;
     case 4:
     case 5:
       if (shape.Shape == 5) centre_square();
-      platform::IgnoreError(
-          dc.RoundRect(Rect{l, Nearest(top - 7 * t), l + w, Nearest(top + h - 7 * t)}, 8, 8));
+      drawn = dc.RoundRect(Rect{l, Nearest(top - 7 * t), l + w, Nearest(top + h - 7 * t)}, 8, 8);
       break;
     default:
       break;
@@ -383,6 +380,7 @@ void PrnShape(PrinterDevice& printer, const PrintModule& module, const PrintedSh
   dc.SelectBrush(previous_brush);
   dc.SetBackColor(saved_back_color);
   dc.SetBackMode(saved_back_mode);
+  return drawn;
 }
 
 Status PrnRichText(PrinterDevice& printer, PrintModule& module, const platform::ObjectRef& source,

@@ -42,9 +42,11 @@ LineBrushCache& PrinterLineBrush();
 // A line from (x1, y1) to (x2, y2) in printer pixels. Horizontal and vertical
 // lines (and points) are filled rectangles in the cached brush, whatever the
 // style; slanted ones are drawn with a pen of style `style` - 1 (style 0 and
-// 6 draw nothing). A failing step is skipped.
-void PrnLine(platform::PrinterDevice& printer, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-             int32_t style, int32_t color, int32_t width);
+// 6 draw nothing). The first failure of the printer ends the line and is
+// answered, so that the replay reports it and ends the document as for any
+// other item instead of printing a page without the line.
+platform::Status PrnLine(platform::PrinterDevice& printer, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                         int32_t style, int32_t color, int32_t width);
 
 // The arguments of a printed shape, in printer pixels and the shape control's
 // codes.
@@ -64,10 +66,11 @@ struct PrintedShape {
   int32_t FillColor = 0;
 };
 
-// A shape outline with its fill. A failing step is skipped. The device's
-// background colour and mode are the same afterwards as before.
-void PrnShape(platform::PrinterDevice& printer, const PrintModule& module,
-              const PrintedShape& shape);
+// A shape outline with its fill. The first failure of the printer ends the
+// shape and is answered, as for a line. The device's background colour and
+// mode are the same afterwards as before.
+platform::Status PrnShape(platform::PrinterDevice& printer, const PrintModule& module,
+                          const PrintedShape& shape);
 
 // One page's slice of the rich text box `source` from `first_char` (-999:
 // where the last slice stopped), printed into the page area whose top, left

@@ -327,6 +327,44 @@ TEST_F(ReplayTest, AnyPrinterErrorEndsTheReplayWithTheDocumentCancelled) {
   }
 }
 
+// A line or a shape the printer fails to draw is reported once and ends the
+// document, as a text box does, instead of vanishing from a page that
+// prints as if whole.
+TEST_F(ReplayTest, ALineOrShapeThePrinterFailsIsReportedAndEndsTheDocument) {
+  for (const char* kind : {"horizontal line", "slanted line", "shape"}) {
+    SCOPED_TRACE(kind);
+    Module().Reset();
+    ui().Reset();
+    if (std::string(kind) == "shape") {
+      ShapeItem& h = store().AppendShape();
+      h.Left = 10;
+      h.Top = 10;
+      h.Width = 100;
+      h.Height = 50;
+    } else {
+      LineItem& l = store().AppendLine();
+      l.X1 = 10;
+      l.Y1 = 10;
+      l.X2 = 200;
+      l.Y2 = std::string(kind) == "slanted line" ? 90 : 10;
+      l.BorderStyle = 1;
+      l.BorderWidth = 1;
+    }
+    ASSERT_TRUE(store().ClosePage());
+    printer().ClearFailures();
+    printer().FailOn("Dc", platform::kErrPrinter);
+
+    PrintStoredPages();
+
+    ASSERT_FALSE(printer().documents().empty());
+    EXPECT_TRUE(printer().documents().back().killed);
+    EXPECT_FALSE(printer().documents().back().ended);
+    ASSERT_EQ(ui().messages().size(), 1u);
+    EXPECT_EQ(ui().messages()[0].text.rfind(u"Printer Operation #482", 0), 0u);
+    EXPECT_TRUE(Module().Job.JobAborted);
+  }
+}
+
 TEST_F(ReplayTest, ADocumentThatCannotStartIsToldOnceAndNothingPrints) {
   AddText(u"one", 2400, 1200, 4800, 720);
   ASSERT_TRUE(store().ClosePage());
