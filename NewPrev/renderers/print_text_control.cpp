@@ -59,6 +59,19 @@ constexpr int16_t kTextControlHeightTag = 100;
 // Nearest whole number, halves to even.
 int32_t Nearest(double x) { return platform::RoundToInt32(x); }
 
+// Whether a colour shows on white paper: its contrast with white (the ratio
+// of their relative luminances, each plus 0.05) reaches 1.5. White, pale
+// yellow and pale grey do not.
+bool ShowsOnWhite(int32_t color) {
+  const auto linear = [](int32_t channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const double luminance = 0.2126 * linear(color & 0xFF) + 0.7152 * linear((color >> 8) & 0xFF) +
+                           0.0722 * linear((color >> 16) & 0xFF);
+  return 1.05 / (luminance + 0.05) >= 1.5;
+}
+
 int32_t FloorDiv(double a, int32_t b) { return static_cast<int32_t>(std::floor(a / b)); }
 
 class TextControlRenderer {
@@ -242,7 +255,11 @@ class TextControlRenderer {
     }
     t.CaptionAlign = align_;
     t.BackColor = back_color_;
-    t.ForeColor = fore_color_;
+    // A transparent box prints its caption on the paper, whatever colour the
+    // form under it has on the screen: a caption that would not show on white
+    // (white text designed over a coloured form) prints black. Text on a
+    // printed fill keeps its colours.
+    t.ForeColor = transparent && !ShowsOnWhite(fore_color_) ? 0 : fore_color_;
     t.FrameColor = 0;
     t.Caption = caption;
     t.Height = height_twips;

@@ -6,7 +6,7 @@
 
 namespace platform::forms {
 
-bool IsSupportedScaleMode(int32_t mode) { return mode >= kScaleTwips && mode <= kScaleCentimeters; }
+bool IsSupportedScaleMode(int32_t mode) { return mode >= kScaleUser && mode <= kScaleCentimeters; }
 
 double TwipsPerUnit(int16_t mode, Axis axis) {
   switch (mode) {

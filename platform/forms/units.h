@@ -24,8 +24,10 @@ inline constexpr int kScreenDpi = 96;
 
 enum class Axis { X, Y };
 
-// Whether a scale mode can be selected (1 to 7; a user-defined scale is not
-// supported).
+// Whether a scale mode can be selected (0 to 7). A user scale (0) keeps the
+// unit in force when it is chosen, as the host does until ScaleWidth or
+// ScaleHeight define another; this host keeps no such custom scale, so a
+// user scale counts in twips.
 bool IsSupportedScaleMode(int32_t mode);
 // Twips in one unit of `mode` along `axis` (characters are 120 twips wide and
 // 240 twips high). Unsupported modes count as twips.

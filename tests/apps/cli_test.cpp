@@ -90,6 +90,11 @@ TEST(PagoraUsage, SettingsTheComponentRefusesExitTwo) {
   CommandRun unknown = RunCommand({"dump", form, "--set", "Colour=1"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_NE(unknown.err.find("Pagora has no setting Colour"), std::string::npos);
+  // The message lists what can be set, from the print control's own table.
+  EXPECT_NE(unknown.err.find("its settings: Color, Orientation,"), std::string::npos)
+      << unknown.err;
+  EXPECT_NE(unknown.err.find("KeyColumns"), std::string::npos) << unknown.err;
+  EXPECT_EQ(unknown.err.find("TitlesFont"), std::string::npos) << unknown.err;
 
   CommandRun mismatch = RunCommand({"dump", form, "--set", "Zoom=large"});
   EXPECT_EQ(mismatch.status, 2);
@@ -504,6 +509,52 @@ TEST(PagoraDesignerForm, AUiFormPrintsItsWidgetsFilledFromItsContentFile) {
 
   CommandRun broken = RunCommand({"dump", Example("order.ui.json")});
   EXPECT_EQ(broken.status, 2);
+}
+
+// The caption of the first text record of a dump whose caption holds
+// `part`; empty when none does.
+std::string CaptionHolding(const json& dump, const std::string& part) {
+  for (const json& page : dump["pages"]) {
+    for (const json& item : page["items"]) {
+      if (item.value("kind", "") != "text") continue;
+      const std::string caption = item.value("Caption", "");
+      if (caption.find(part) != std::string::npos) return caption;
+    }
+  }
+  return {};
+}
+
+// A form saved on a Chinese system whose fonts all say Western: its GBK
+// bytes read as mojibake, with a warning that names the guessed code page
+// and the option, unless --codepage names the code page it was saved in.
+TEST(PagoraCodePage, TheOptionReadsTheFormInTheGivenCodePage) {
+  TempDir dir;
+  const std::string caption = "\xE5\xAE\xA2\xE6\x88\xB7\xE5\x90\x8D\xE7\xA7\xB0";  // 客户名称
+  // The caption's GBK bytes: BF CD BB A7 C3 FB B3 C6.
+  const std::string gbk = "\xBF\xCD\xBB\xA7\xC3\xFB\xB3\xC6 \x81\x40";  // ... and 丂
+  std::ofstream(dir / "cn.frm", std::ios::binary)
+      << "VERSION 5.00\r\nBegin VB.Form Form1\r\n   Caption = \"Chinese\"\r\n"
+         "   ClientHeight = 3000\r\n   ClientWidth = 5000\r\n"
+         "   BeginProperty Font\r\n      Name = \"Arial\"\r\n      Size = 9\r\n"
+         "      Charset = 0\r\n   EndProperty\r\n"
+         "   Begin VB.Label Label1\r\n      Caption = \""
+      << gbk
+      << "\"\r\n      Height = 300\r\n      Left = 300\r\n      Top = 300\r\n"
+         "      Width = 3000\r\n   End\r\nEnd\r\n";
+  const CommandRun guessed = RunCommand({"dump", dir / "cn.frm"});
+  ASSERT_EQ(guessed.status, 0) << guessed.err;
+  EXPECT_EQ(CaptionHolding(json::parse(guessed.out), caption), "");
+  EXPECT_NE(guessed.err.find("CP1252"), std::string::npos) << guessed.err;
+  EXPECT_NE(guessed.err.find("--codepage"), std::string::npos) << guessed.err;
+
+  const CommandRun given = RunCommand({"dump", dir / "cn.frm", "--codepage", "936"});
+  ASSERT_EQ(given.status, 0) << given.err;
+  EXPECT_EQ(CaptionHolding(json::parse(given.out), caption), caption + " \xE4\xB8\x82");
+  EXPECT_EQ(given.err.find("warning"), std::string::npos) << given.err;
+
+  const CommandRun bad = RunCommand({"dump", dir / "cn.frm", "--codepage", "x9"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("--codepage"), std::string::npos) << bad.err;
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 
 #include "NewPrev/control/pagora.h"
+#include "NewPrev/control/pagora_settings.h"
 #include "NewPrev/job/content_width.h"
 #include "NewPrev/preview/preview_state.h"
 #include "NewPrev/preview/prview.h"
@@ -48,6 +50,20 @@ using platform::Variant;
 
 std::u16string U16(const std::string& s) { return platform::FromUtf8(s); }
 std::string U8(std::u16string_view s) { return platform::ToUtf8(s); }
+
+// The settings --set assigns, as the print control's property table lists
+// them (all but TitlesFont, which takes a font object).
+std::string SettingNames() {
+  std::string names;
+  newprev::settings::ForEach([&names](const auto& row) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(row)>, newprev::settings::Face>) {
+      if (row.which == newprev::settings::FaceProperty::TitlesFont) return;
+    }
+    if (!names.empty()) names += ", ";
+    names += U8(row.name);
+  });
+  return names;
+}
 
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
@@ -179,8 +195,10 @@ void PlaceComponent(FormAtWork& w, const platform::forms::LoadedForm& loaded) {
 }
 
 // Loads a form file of the classic designer with its print component.
-bool OpenFormFile(FormAtWork& work, const fs::path& form_path, std::ostream& err) {
+bool OpenFormFile(FormAtWork& work, const fs::path& form_path, const std::string& code_page,
+                  std::ostream& err) {
   platform::forms::FormLoadOptions load_options;
+  load_options.code_page = code_page;
   load_options.component_classes = {u"Pagora", u"Fitora"};
   auto loaded = platform::forms::LoadFormFile(form_path.u16string(), load_options);
   if (!loaded) {
@@ -188,6 +206,10 @@ bool OpenFormFile(FormAtWork& work, const fs::path& form_path, std::ostream& err
     return false;
   }
   for (const auto& w : loaded->warnings) err << "pagora: warning: " << w.Describe() << '\n';
+  if (code_page.empty() && loaded->document.invalid_bytes > 0) {
+    err << "pagora: the code page " << loaded->document.code_page
+        << " was guessed from the form's fonts; --codepage N reads the form in code page N\n";
+  }
   if (loaded->content) {
     for (const auto& w : loaded->content->warnings) {
       err << "pagora: warning: " << w.Describe() << '\n';
@@ -471,7 +493,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!work.live) return kExitUsage;
     work.pagora = work.live->pagora;
   } else if (!(IsDesignerForm(form_path) ? OpenDesignerForm(work, form_path, err)
-                                         : OpenFormFile(work, form_path, err))) {
+                                         : OpenFormFile(work, form_path, o.code_page, err))) {
     return kExitUsage;
   }
   // On a screen of its own the form's resize component adapts the form as at
@@ -516,7 +538,8 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       continue;
     }
     if (s.number() == platform::kErrMemberNotFound) {
-      return Fail(err, kExitUsage, "Pagora has no setting " + name);
+      return Fail(err, kExitUsage,
+                  "Pagora has no setting " + name + " (its settings: " + SettingNames() + ")");
     }
     return Fail(err, kExitUsage, option + ": " + U8(s.error().message));
   }

@@ -157,6 +157,7 @@ int RunLayout(const Options& o, std::ostream& out, std::ostream& err) {
   }
   platform::forms::FormLoadOptions load;
   load.component_classes = {u"Pagora", u"Fitora"};
+  load.code_page = o.code_page;
   const std::filesystem::path form_path(o.form);
   auto loaded = platform::forms::LoadFormFile(form_path.u16string(), load);
   if (!loaded) {

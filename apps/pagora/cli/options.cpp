@@ -97,6 +97,8 @@ std::string UsageText() {
          "  --fit-width            lower Zoom as far as needed for the form's content to fit\n"
          "                         between the margins (Zoom 26 at the least)\n"
          "  --dpi N                printer resolution in dots per inch (72 to 2400)\n"
+         "  --codepage N           the code page the form file and its .frx were saved in\n"
+         "                         (936, 1251, ...), for a form whose fonts do not say it\n"
          "  --key-columns N        repeat the first N columns of a wide grid or list at the\n"
          "                         left of each later column strip (the KeyColumns setting)\n"
          "  --printer NAME         print on (and lay out for) the named printer\n"
@@ -227,6 +229,15 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
         return r;
       }
       o.settings.emplace_back("KeyColumns", v);
+    } else if (arg == "--codepage") {
+      if (!value(v)) return r;
+      int page = 0;
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), page);
+      if (ec != std::errc() || end != v.data() + v.size() || page < 1 || page > 65535) {
+        r.error = "--codepage needs a code page number such as 936 or 1251, not " + v;
+        return r;
+      }
+      o.code_page = "CP" + std::to_string(page);
     } else if (arg == "--dpi") {
       if (!value(v)) return r;
       int dpi = 0;

@@ -44,6 +44,9 @@ struct Options {
   bool landscape = false;
   bool fit_width = false;  // Zoom lowered until the content fits the printable width
   std::optional<int> dpi;
+  // The code page the form file and its .frx were saved in (an iconv name,
+  // "CP936" for --codepage 936); empty to guess it from the fonts.
+  std::string code_page;
   // The writer of the PDF printer: "pagora" (the project's own) or "qt".
   std::string pdf_engine = "pagora";
   bool list_printers = false;

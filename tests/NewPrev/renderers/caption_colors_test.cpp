@@ -158,6 +158,76 @@ TEST(CaptionColorsTest, ColourJobsNeverPrintACaptionInItsBoxsColour) {
   }
 }
 
+// Transparent labels designed white over a coloured form: the form's colour
+// is not printed, so on paper their captions would vanish; they print black.
+// A label with its own fill keeps its white text on that fill, and a dark
+// transparent caption keeps its colour.
+TEST(CaptionColorsTest, TransparentCaptionsThatWouldNotShowOnPaperPrintBlack) {
+  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  const auto pdf = (testing::PdfTestDir("colours") / "white_on_white.pdf").string();
+  std::filesystem::remove(pdf);
+  testing::JobFixture f;
+  testing::PdfPrinters printers(platform::FromUtf8(pdf), testing::PdfEngine::kOwn);
+  platform::testing::ScopedPrinters installed(printers);
+  ASSERT_TRUE(f.form->Let(u"BackColor", Variant(int32_t{0x804000})));  // a dark blue form
+  struct Case {
+    const char16_t* name;
+    int16_t back_style;  // 0 transparent
+    int32_t fore;
+    int32_t printed;
+  };
+  const Case cases[] = {
+      {u"White", 0, 0xFFFFFF, 0},
+      {u"Cream", 0, 0xE0FFFF, 0},  // pale yellow
+      {u"Filled", 1, 0xFFFFFF, 0xFFFFFF},
+      {u"Red", 0, 0x0000C0, 0x0000C0},
+  };
+  int32_t top = 1470;
+  for (const Case& c : cases) {
+    auto label = f.form->Add<Label>(c.name, {1470, top, 2940, 300});
+    ASSERT_TRUE(label->Let(u"Caption", Variant(std::u16string(c.name) + u" caption")));
+    ASSERT_TRUE(label->Let(u"BackStyle", Variant(c.back_style)));
+    ASSERT_TRUE(label->Let(u"BackColor", Variant(int32_t{0x800000})));
+    ASSERT_TRUE(label->Let(u"ForeColor", Variant(c.fore)));
+    top += 600;
+  }
+  EXPECT_FALSE(f.pagora->LVPrint());
+  const std::string text = testing::CommandOutput("pdftotext '" + pdf + "' -");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.name));
+    const TextItem* item = testing::TextWithCaption(std::u16string(c.name) + u" caption");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->ForeColor, c.printed);
+    EXPECT_NE(text.find(platform::ToUtf8(c.name) + " caption"), std::string::npos);
+  }
+  // On the page: black text where the white caption stands, none left white
+  // on white (poppler's rendering of the caption's box has dark pixels).
+  const testing::PdfWord* white = nullptr;
+  const std::vector<testing::PdfWord> words = testing::PdfWords(pdf);
+  for (const testing::PdfWord& w : words) {
+    if (w.text == "White") white = &w;
+  }
+  ASSERT_TRUE(white);
+  const std::string pgm = (testing::PdfTestDir("colours") / "white_on_white").string();
+  const auto whole = [](double v) { return std::to_string(static_cast<int>(v)); };
+  ASSERT_EQ(
+      std::system(("pdftoppm -r 72 -gray -singlefile -x " + whole(white->x_min) + " -y " +
+                   whole(white->y_min) + " -W " + whole(white->x_max - white->x_min + 1) + " -H " +
+                   whole(white->y_max - white->y_min + 1) + " '" + pdf + "' '" + pgm + "'")
+                      .c_str()),
+      0);
+  std::ifstream in(pgm + ".pgm", std::ios::binary);
+  std::string magic;
+  int w = 0, h = 0, maxval = 0;
+  in >> magic >> w >> h >> maxval;
+  in.get();
+  std::string pixels(static_cast<size_t>(w) * h, '\0');
+  in.read(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+  int dark = 0;
+  for (char p : pixels) dark += static_cast<unsigned char>(p) < 96 ? 1 : 0;
+  EXPECT_GT(dark, 20) << "the caption does not show";
+}
+
 TEST(CaptionColorsTest, ReadableCaption) {
   EXPECT_EQ(ReadableCaption(0x0000FF, 0x00FF00).fore, 0x0000FF);
   EXPECT_EQ(ReadableCaption(0x0000FF, 0x00FF00).back, 0xFFFFFF);

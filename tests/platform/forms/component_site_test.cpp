@@ -124,7 +124,7 @@ TEST(ComponentSiteTest, SiteServices) {
   const int32_t wide_px = SystemTextMetrics().Extent(arial, u"Wide text", 96).width;
   EXPECT_FLOAT_EQ(*As<float>(surface->Call(u"TextWidth", Index(u"Wide text"))),
                   static_cast<float>(wide_px));
-  EXPECT_EQ(surface->Let(u"ScaleMode", Variant(int16_t{0})).number(), kErrInvalidValue);
+  EXPECT_EQ(surface->Let(u"ScaleMode", Variant(int16_t{8})).number(), kErrInvalidValue);
 
   // Constituents live on the surface, not in the form's collection.
   ObjectRef button = p.site->AddConstituent(u"CommandButton", u"PrevBtn");

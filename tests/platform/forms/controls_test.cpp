@@ -138,7 +138,8 @@ TEST(ControlsTest, MissingMembersAndRefusedValues) {
       {s.text, u"Left", Variant(u"far"), kErrTypeMismatch},
       {s.text, u"Top", Variant(3e9), kErrOverflow},
       {s.text, u"hWnd", Variant(int32_t{1}), kErrReadOnly},
-      {s.form, u"ScaleMode", Variant(int32_t{0}), kErrInvalidValue},
+      {s.form, u"ScaleMode", Variant(int32_t{8}), kErrInvalidValue},
+      {s.form, u"ScaleMode", Variant(int32_t{-1}), kErrInvalidValue},
   };
   for (const Refused& r : refused) {
     EXPECT_EQ(r.control->Let(r.member, r.value).number(), r.error) << ToUtf8(r.member);

@@ -669,6 +669,16 @@ TEST_F(FrmLoaderTest, UnknownClassesAndRefusedValuesDoNotStopTheLoad) {
   EXPECT_EQ(Get<std::u16string>(Find(*loaded, u"Label1"), u"Caption"), u"x");
 }
 
+// A user scale is a scale mode of its own, not a refused value.
+TEST_F(FrmLoaderTest, AUserScaleLoadsWithoutAWarning) {
+  auto loaded = Load(
+      "VERSION 5.00\nBegin VB.Form Form1\n   ScaleMode = 0  'User\n   ScaleWidth = 100\n"
+      "   Begin VB.Label Label1\n      Left = 120\n      Caption = \"x\"\n   End\nEnd\n");
+  ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();
+  EXPECT_TRUE(loaded->warnings.empty()) << loaded->warnings.front().Describe();
+  EXPECT_EQ(*platform::As<int16_t>(loaded->form->Get(u"ScaleMode")), 0);
+}
+
 TEST_F(FrmLoaderTest, AppliesTheContentFileBesideTheForm) {
   Write("Form1.frm.json", R"json({
     "format": 1,
