@@ -119,6 +119,11 @@ TEST(PagoraUsage, SettingsTheComponentRefusesExitTwo) {
   CommandRun unknown = RunCommand({"dump", form, "--set", "Colour=1"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_NE(unknown.err.find("Pagora has no setting Colour"), std::string::npos);
+  // The message lists what can be set, from the print control's own table.
+  EXPECT_NE(unknown.err.find("its settings: Color, Orientation,"), std::string::npos)
+      << unknown.err;
+  EXPECT_NE(unknown.err.find("KeyColumns"), std::string::npos) << unknown.err;
+  EXPECT_EQ(unknown.err.find("TitlesFont"), std::string::npos) << unknown.err;
 
   CommandRun mismatch = RunCommand({"dump", form, "--set", "Zoom=large"});
   EXPECT_EQ(mismatch.status, 2);
@@ -420,6 +425,31 @@ TEST(PagoraPrint, AControlLeftOutIsNamedAndTheJobExitsOne) {
       << r.err;
   EXPECT_NE(r.err.find("printed 1 page"), std::string::npos) << r.err;
   EXPECT_TRUE(std::filesystem::exists(dir / "chart.pdf"));
+}
+
+// A text box of 50 000 lines (3.5 MB of text in its content file) prints
+// every line.
+TEST(PagoraPrint, AFiftyThousandLineTextBoxPrintsEveryLine) {
+  if (!HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  TempDir dir;
+  { std::ofstream(dir / "long.frm") << "VERSION 5.00\nBegin VB.Form Form1\n   Caption = \"Long\"\n"
+                                       "   Begin VB.TextBox Text1\n      MultiLine = -1 'True\n"
+                                       "      Left = 240\n      Top = 240\n      Width = 8000\n"
+                                       "      Height = 3000\n   End\nEnd\n"; }
+  {
+    std::ofstream json(dir / "long.frm.json");
+    json << R"({"format": 1, "controls": {"Text1": {"text": [)";
+    for (int i = 1; i <= 50'000; ++i) {
+      json << (i > 1 ? ", " : "") << "\"Line " << i << " of the long text box, with a few words.\"";
+    }
+    json << "]}}}";
+  }
+  CommandRun r = RunCommand({"print", dir / "long.frm", "--pdf", dir / "long.pdf"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string lines =
+      Capture("pdftotext '" + dir / "long.pdf" + "' - | grep -c 'of the long text box'");
+  EXPECT_EQ(lines, "50000\n");
+  EXPECT_NE(Capture("pdftotext '" + dir / "long.pdf" + "' - | grep -c 'Line 50000 of'"), "0\n");
 }
 
 // A PDF that could not be written in full is a failed job: exit 1 with the
