@@ -418,18 +418,6 @@ std::shared_ptr<WidgetControl> MakeRichTextControl(QWidget* widget,
                                                    const std::shared_ptr<FormShared>& shared,
                                                    std::u16string name);
 
-std::shared_ptr<WidgetControl> MakeDrawnControl(QWidget* widget,
-                                                const std::shared_ptr<FormShared>& shared,
-                                                std::u16string name);
-
-std::shared_ptr<WidgetControl> MakeDataGridControl(QWidget* widget,
-                                                   const std::shared_ptr<FormShared>& shared,
-                                                   std::u16string name);
-
-std::shared_ptr<WidgetControl> MakeTabControl(QWidget* widget,
-                                              const std::shared_ptr<FormShared>& shared,
-                                              std::u16string name);
-
 std::shared_ptr<WidgetControl> MakeControl(QWidget* widget, const std::shared_ptr<FormShared>& shared,
                                            std::u16string name) {
   if (auto rich = MakeRichTextControl(widget, shared, name)) return rich;

@@ -134,6 +134,19 @@ class WidgetForm : public platform::HostObject {
 std::shared_ptr<WidgetControl> MakeControl(QWidget* widget, const std::shared_ptr<FormShared>& shared,
                                            std::u16string name);
 
+// The controls of the widgets built from form files, or null for a widget
+// of another kind: the drawn lines, shapes, charts and placeholders
+// (drawn_widgets.h), a table built from a data grid, a tab widget.
+std::shared_ptr<WidgetControl> MakeDrawnControl(QWidget* widget,
+                                                const std::shared_ptr<FormShared>& shared,
+                                                std::u16string name);
+std::shared_ptr<WidgetControl> MakeDataGridControl(QWidget* widget,
+                                                   const std::shared_ptr<FormShared>& shared,
+                                                   std::u16string name);
+std::shared_ptr<WidgetControl> MakeTabControl(QWidget* widget,
+                                              const std::shared_ptr<FormShared>& shared,
+                                              std::u16string name);
+
 // The name a widget is known by: its object name, else its class and a number.
 std::u16string WidgetName(QWidget* widget, int serial);
 
