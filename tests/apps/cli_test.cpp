@@ -90,6 +90,11 @@ TEST(PagoraUsage, SettingsTheComponentRefusesExitTwo) {
   CommandRun unknown = RunCommand({"dump", form, "--set", "Colour=1"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_NE(unknown.err.find("Pagora has no setting Colour"), std::string::npos);
+  // The message lists what can be set, from the print control's own table.
+  EXPECT_NE(unknown.err.find("its settings: Color, Orientation,"), std::string::npos)
+      << unknown.err;
+  EXPECT_NE(unknown.err.find("KeyColumns"), std::string::npos) << unknown.err;
+  EXPECT_EQ(unknown.err.find("TitlesFont"), std::string::npos) << unknown.err;
 
   CommandRun mismatch = RunCommand({"dump", form, "--set", "Zoom=large"});
   EXPECT_EQ(mismatch.status, 2);

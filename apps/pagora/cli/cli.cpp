@@ -10,8 +10,10 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 
 #include "NewPrev/control/pagora.h"
+#include "NewPrev/control/pagora_settings.h"
 #include "NewPrev/job/content_width.h"
 #include "NewPrev/preview/preview_state.h"
 #include "NewPrev/preview/prview.h"
@@ -48,6 +50,20 @@ using platform::Variant;
 
 std::u16string U16(const std::string& s) { return platform::FromUtf8(s); }
 std::string U8(std::u16string_view s) { return platform::ToUtf8(s); }
+
+// The settings --set assigns, as the print control's property table lists
+// them (all but TitlesFont, which takes a font object).
+std::string SettingNames() {
+  std::string names;
+  newprev::settings::ForEach([&names](const auto& row) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(row)>, newprev::settings::Face>) {
+      if (row.which == newprev::settings::FaceProperty::TitlesFont) return;
+    }
+    if (!names.empty()) names += ", ";
+    names += U8(row.name);
+  });
+  return names;
+}
 
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
@@ -522,7 +538,8 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       continue;
     }
     if (s.number() == platform::kErrMemberNotFound) {
-      return Fail(err, kExitUsage, "Pagora has no setting " + name);
+      return Fail(err, kExitUsage,
+                  "Pagora has no setting " + name + " (its settings: " + SettingNames() + ")");
     }
     return Fail(err, kExitUsage, option + ": " + U8(s.error().message));
   }
