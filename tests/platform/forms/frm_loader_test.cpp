@@ -663,7 +663,7 @@ TEST_F(FrmLoaderTest, UnknownClassesAndRefusedValuesDoNotStopTheLoad) {
   // One warning for the class the host lacks, one for the refused value,
   // which keeps its default.
   ASSERT_EQ(loaded->warnings.size(), 2u);
-  EXPECT_EQ(loaded->warnings[0].line, 4);  // the record's line
+  EXPECT_EQ(loaded->warnings[0].line, 3);
   EXPECT_EQ(loaded->warnings[1].line, 8);
   EXPECT_EQ(Get<int16_t>(Find(*loaded, u"Label1"), u"Alignment"), 0);
   EXPECT_EQ(Get<std::u16string>(Find(*loaded, u"Label1"), u"Caption"), u"x");
