@@ -32,7 +32,7 @@ struct NamedId {
   std::u16string_view name;
   int32_t id;
 };
-constexpr std::array<NamedId, 9> kDispatchIds{{
+constexpr std::array<NamedId, 10> kDispatchIds{{
     {u"Enabled", kDispIdEnabled},
     {u"Modal", kDispIdModal},
     {u"Factor", kDispIdFactor},
@@ -42,6 +42,7 @@ constexpr std::array<NamedId, 9> kDispatchIds{{
     {u"FactorH", kDispIdFactorH},
     {u"Zoom", kDispIdZoom},
     {u"Fill_List", kDispIdFill_List},
+    {u"DesignLayout", kDispIdDesignLayout},
 }};
 
 // Reads a saved value; a value that does not convert leaves the target.
@@ -144,12 +145,21 @@ void Fitora::SetFactorH(double value) {
 }
 
 Status Fitora::SetZoom(int16_t value) {
-  if (value <= 0) return HostError::Of(platform::kErrInvalidValue);
+  if (value <= 0) return Status::Ok();
   s_.Zoom = value;
   Changed(u"Zoom");
   ZoomPass(*this);
   if (AfterLayout) AfterLayout();
   return Status::Ok();
+}
+
+void Fitora::SetDesignLayout(bool on) {
+  if (on) {
+    ShowDesignLayout(*this);
+  } else {
+    ShowAdaptedLayout(*this);
+  }
+  if (AfterLayout) AfterLayout();
 }
 
 // --- Methods -------------------------------------------------------------------
@@ -238,6 +248,8 @@ void Fitora::OnPaint() {
     }
     if (s_.HScale != 0) pass_.VerticalFactor = static_cast<double>(h) / s_.HScale;
     pass_.HorizontalFactor = s_.Factor;
+    // The form as designed, for the print jobs that lay it out so.
+    CaptureDesignLayout(*this);
     ResolutionPass(*this);
     if (AfterLayout) AfterLayout();
   }
@@ -256,6 +268,12 @@ const MemberTable<Fitora>& Fitora::Table() {
     t.Property(u"HScale", From(&Fitora::HScale), Through(&Fitora::SetHScale));
     t.Property(u"FactorH", From(&Fitora::FactorH), Through(&Fitora::SetFactorH));
     t.Property(u"Zoom", From(&Fitora::Zoom), Through(&Fitora::SetZoom));
+    t.Method(u"DesignLayout", [](Fitora& f, Args a) -> Result<Variant> {
+      if (a.size() != 1) return HostError::Of(platform::kErrInvalidCall);
+      HOST_ASSIGN_OR_RETURN(bool on, a[0].ToBoolean());
+      f.SetDesignLayout(on);
+      return Variant();
+    });
     t.Method(u"About", [](Fitora& f, Args) -> Result<Variant> { return Variant(f.About()); });
     t.Method(u"Fill_List", [](Fitora& f, Args a) -> Result<Variant> {
       if (!a.empty()) return HostError::Of(platform::kErrInvalidCall);

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "Ajustor/capture/layout.h"
+#include "Ajustor/engine/design_layout.h"
 #include "platform/host/control_site.h"
 #include "platform/host/host_object.h"
 #include "platform/host/member_table.h"
@@ -40,6 +41,7 @@ inline constexpr int32_t kDispIdHScale = 0x68030002;
 inline constexpr int32_t kDispIdFactorH = 0x68030001;
 inline constexpr int32_t kDispIdZoom = 0x68030000;
 inline constexpr int32_t kDispIdFill_List = 0x60030013;
+inline constexpr int32_t kDispIdDesignLayout = 0x68030006;
 // The dispatch id of a member by name (any case); 0 for a name the control
 // does not have.
 int32_t DispatchId(std::u16string_view member);
@@ -100,9 +102,16 @@ class Fitora : public platform::HostObject, public platform::ComponentEvents {
   int16_t Zoom() const { return s_.Zoom; }
   // Stores, marks "Zoom" changed and runs the zoom pass, at design time as
   // at run time, also for the value already held. A zoom of 0 or less is
-  // refused with 380 (it would size every control to nothing and make Factor
-  // 0 or negative); nothing is stored and nothing moves.
+  // ignored (it would size every control to nothing and make Factor 0 or
+  // negative): nothing is stored and nothing moves, and a host that computes
+  // a zoom in a resize handler is not failed for it.
   platform::Status SetZoom(int16_t value);
+  // The method DesignLayout(on), for a print job: True lays every control
+  // out at the layout it had before the form was adapted to the screen
+  // (Factor reads 1 meanwhile); False puts the adapted layout back exactly
+  // as it was, and Factor with it.
+  bool DesignLayout() const { return design_.shown; }
+  void SetDesignLayout(bool on);
 
   // Runs after each pass that laid the form out anew (the resolution pass
   // of the first paint, every zoom pass), for a host whose forms hold what
@@ -142,6 +151,7 @@ class Fitora : public platform::HostObject, public platform::ComponentEvents {
   PassState& pass() { return pass_; }
   const PassState& pass() const { return pass_; }
   double BaseFactor() const { return pass_.BaseFactor; }
+  DesignState& design() { return design_; }
   Layout& layout() { return layout_; }
   const Layout& layout() const { return layout_; }
   // Whether this object is the component behind `control` (its extender).
@@ -163,6 +173,7 @@ class Fitora : public platform::HostObject, public platform::ComponentEvents {
   FitoraSettings s_;
   PassState pass_;
   Layout layout_;
+  DesignState design_;
 };
 
 }  // namespace ajustor

@@ -16,6 +16,9 @@ class Fitora;
 
 void ResolutionPass(Fitora& fitora);
 void ZoomPass(Fitora& fitora);
+// The zoom pass's layout step: every control from the captured layout times
+// `factor`, Factor left as it is.
+void ApplyLayoutPass(Fitora& fitora, double factor);
 // Line end points and border width in the resolution pass (current control).
 void ScaleLine(Fitora& fitora);
 

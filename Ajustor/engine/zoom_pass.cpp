@@ -13,15 +13,20 @@ namespace ajustor {
 using platform::ObjectRef;
 
 void ZoomPass(Fitora& fitora) {
+  // Zoom / 100 in single precision, kept as a double (85 gives
+  // 0.85000002384185791).
+  const double factor = static_cast<double>(static_cast<float>(fitora.Zoom()) / 100.0f);
+  ApplyLayoutPass(fitora, factor);
+  platform::IgnoreError(fitora.SetFactor(fitora.BaseFactor() * fitora.pass().VerticalFactor));
+}
+
+void ApplyLayoutPass(Fitora& fitora, double factor) {
   PassState& p = fitora.pass();
   const Layout& layout = fitora.layout();
   {
     CoverGuard cover(fitora.HostForm());
     const TwipsScope twips(fitora.HostForm());
     if (layout.LayoutCount == 0) fitora.Fill_List();
-    // Zoom / 100 in single precision, kept as a double (85 gives
-    // 0.85000002384185791).
-    const double factor = static_cast<double>(static_cast<float>(fitora.Zoom()) / 100.0f);
     p.VerticalFactor = factor;
     fitora.SetEnabled(false);
     p.HorizontalFactor = factor;
@@ -55,7 +60,6 @@ void ZoomPass(Fitora& fitora) {
     }
     p.CurrentControl.reset();
   }
-  platform::IgnoreError(fitora.SetFactor(fitora.BaseFactor() * p.VerticalFactor));
 }
 
 }  // namespace ajustor

@@ -37,6 +37,7 @@ const MemberKey kBackColor(u"BackColor");
 const MemberKey kContainer(u"Container");
 const MemberKey kControls(u"Controls");
 const MemberKey kCount(u"Count");
+const MemberKey kDesignLayout(u"DesignLayout");
 const MemberKey kFactor(u"Factor");
 const MemberKey kHeight(u"Height");
 const MemberKey kIndex(u"Index");
@@ -107,6 +108,16 @@ class HostRestorer {
   explicit HostRestorer(PrintJob& job) : job_(job) {}
   ~HostRestorer() {
     std::u16string failed;
+    if (design_layout_) {
+      platform::Variant adapted(false);
+      const Status back =
+          design_layout_->Call(kDesignLayout, platform::Args(&adapted, 1)).status();
+      if (!back.ok()) {
+        if (!failed.empty()) failed += u"; ";
+        failed += u"the layout of the resize control stays as designed (error " +
+                  platform::FormatNumber(back.number()) + u")";
+      }
+    }
     if (resize_control_ && saved_zoom_) {
       PutBack(resize_control_, kZoom, *saved_zoom_, u"the Zoom of the resize control", failed);
     }
@@ -130,6 +141,8 @@ class HostRestorer {
     saved_visible_ = visible;
   }
   void SaveScaleMode(int16_t mode) { saved_scale_mode_ = mode; }
+  // The resize control shows the form as designed until the walk ends.
+  void SaveDesignLayout(ObjectRef resize_control) { design_layout_ = std::move(resize_control); }
   void SaveZoom(ObjectRef resize_control, platform::Variant zoom) {
     resize_control_ = std::move(resize_control);
     saved_zoom_ = std::move(zoom);
@@ -142,6 +155,7 @@ class HostRestorer {
   std::optional<int16_t> saved_scale_mode_;
   ObjectRef resize_control_;
   std::optional<platform::Variant> saved_zoom_;
+  ObjectRef design_layout_;
 };
 
 // Steps 1 to 17: the job's geometry, the host form in twips, the progress
@@ -244,8 +258,13 @@ Status Prepare(PrintJob& job, HostRestorer& restorer) {
   return Status::Ok();
 }
 
-// Step 18: a resize control shows the form at its designed zoom for the job,
-// and the print scale is divided by its factor. A "Fitora" without these
+// Step 18: a resize control shows the form as designed for the job. One that
+// can lays the form out at its design screen (every control at the place,
+// size and font it was designed with, whatever the screen it was adapted to)
+// and answers Factor 1 meanwhile; otherwise its zoom is set to 100 and the
+// print scale divided by its factor, which undoes a zoom but not an adaption
+// whose heights grew by another factor than its widths. A zoom of 0 or less
+// is no zoom: it is neither changed nor put back. A "Fitora" without these
 // members is the saved block of a resize control whose library is not loaded:
 // nothing on the form is enlarged, so it prints at zoom 100 and factor 1.
 Status NeutraliseResizeControl(PrintJob& job, const std::vector<ObjectRef>& controls,
@@ -253,13 +272,21 @@ Status NeutraliseResizeControl(PrintJob& job, const std::vector<ObjectRef>& cont
   for (const ObjectRef& c : controls) {
     job.YieldIfDue();
     if (!c || c->TypeName() != u"Fitora") continue;
-    Result<platform::Variant> zoom = c->Get(kZoom);
-    if (!zoom.ok() && zoom.number() != platform::kErrMemberNotFound) return zoom.error();
-    if (zoom.ok()) {
-      HOST_ASSIGN_OR_RETURN(double zoom_value, zoom->ToDouble());
-      if (zoom_value != 100) {
-        HOST_TRY(c->Let(kZoom, platform::Variant(int16_t{100})));
-        restorer.SaveZoom(c, *zoom);
+    platform::Variant designed(true);
+    const Status design = c->Call(kDesignLayout, platform::Args(&designed, 1)).status();
+    if (design.ok()) {
+      restorer.SaveDesignLayout(c);
+    } else if (design.number() != platform::kErrMemberNotFound) {
+      return design.error();
+    } else {
+      Result<platform::Variant> zoom = c->Get(kZoom);
+      if (!zoom.ok() && zoom.number() != platform::kErrMemberNotFound) return zoom.error();
+      if (zoom.ok()) {
+        HOST_ASSIGN_OR_RETURN(double zoom_value, zoom->ToDouble());
+        if (zoom_value != 100 && zoom_value > 0) {
+          HOST_TRY(c->Let(kZoom, platform::Variant(int16_t{100})));
+          restorer.SaveZoom(c, *zoom);
+        }
       }
     }
     Result<double> factor = Read<double>(c, kFactor);

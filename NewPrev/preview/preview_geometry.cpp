@@ -65,4 +65,25 @@ PixelPoint PlaceViewIn(PixelSize viewport, PixelSize view, bool horizontal_shown
   return {(right_to_left && vertical_shown) ? x + vertical_bar_width : x, y};
 }
 
+int16_t ZoomStep(double fit_zoom, double current_zoom, bool larger) {
+  struct Level {
+    int16_t mode;
+    double zoom;
+  };
+  const Level levels[] = {{0, fit_zoom}, {1, 0.75}, {2, 1.0}};
+  // Zooms this close are the same size on the screen.
+  constexpr double kSame = 1e-6;
+  int16_t step = -1;
+  double step_zoom = 0;
+  for (const Level& l : levels) {
+    const bool beyond = larger ? l.zoom > current_zoom + kSame : l.zoom < current_zoom - kSame;
+    const bool nearer = step < 0 || (larger ? l.zoom < step_zoom : l.zoom > step_zoom);
+    if (beyond && nearer) {
+      step = l.mode;
+      step_zoom = l.zoom;
+    }
+  }
+  return step;
+}
+
 }  // namespace newprev

@@ -53,6 +53,13 @@ double FitZoom(PixelSize page_area, PixelSize sheet, bool two_pages);
 // vertical scroll bar `bar_width` wide.
 double FitWidthZoom(int page_area_width, int bar_width, int sheet_width);
 
+// The level Zoom In (`larger`) or Zoom Out steps to from `current_zoom`:
+// the fixed levels, whole page fitted (0, at `fit_zoom`), three-quarter (1)
+// and full size (2), taken in the order of their zooms, so the steps run in
+// size order whatever the screen makes of the fitted page; -1 when no level
+// lies beyond the current zoom that way.
+int16_t ZoomStep(double fit_zoom, double current_zoom, bool larger);
+
 // The scroll bars a view of `content` pixels needs in the page area: a
 // vertical one when it is taller, a horizontal one when it is wider than what
 // is left beside the vertical one (which the horizontal one may then need in

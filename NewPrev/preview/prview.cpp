@@ -317,6 +317,10 @@ platform::Status Prview::RepaintOnce() {
       break;
   }
   w.fitwidth->setEnabled(v.ZoomMode != kZoomFitWidth);
+  // Each zoom button is enabled while a level lies beyond the zoom shown.
+  const double fit = v.ZoomMode == 0 ? v.PreviewZoom : FitZoom(v.TwoPages && LaterPageExists());
+  w.zoomin->setEnabled(ZoomStep(fit, v.PreviewZoom, true) >= 0);
+  w.zoomout->setEnabled(ZoomStep(fit, v.PreviewZoom, false) >= 0);
 
   // The surface and the view hold the sheet (or sheets) at the zoom.
   const bool two = v.ZoomMode == 0 && v.TwoPages && LaterPageExists();
@@ -355,26 +359,18 @@ platform::Status Prview::PrintPage() {
 
 // --- Zoom ---------------------------------------------------------------------
 
-void Prview::Zoomin_Click() {
-  PreviewValues& v = PreviewState();
-  if (v.ZoomMode == kZoomFitWidth) {
-    // To the next fixed size above the page's width.
-    v.ZoomMode = v.PreviewZoom < 0.75 ? 1 : 2;
-  } else {
-    v.ZoomMode = static_cast<int16_t>(v.ZoomMode + 1);
-    if (v.ZoomMode == 3) v.ZoomMode = 0;
-  }
-  Zoomim();
-}
+// Zoom In and Zoom Out step to the next larger or smaller of the fixed
+// levels, in the order of their sizes (on a large screen the fitted page is
+// larger than three-quarter size).
+void Prview::Zoomin_Click() { StepZoom(true); }
 
-void Prview::Zoomout_Click() {
+void Prview::Zoomout_Click() { StepZoom(false); }
+
+void Prview::StepZoom(bool larger) {
   PreviewValues& v = PreviewState();
-  if (v.ZoomMode == kZoomFitWidth) {
-    // To the next fixed size below the page's width, or the whole page.
-    v.ZoomMode = v.PreviewZoom > 1.0 ? 2 : v.PreviewZoom > 0.75 ? 1 : 0;
-  } else if (v.ZoomMode > 0) {
-    v.ZoomMode = static_cast<int16_t>(v.ZoomMode - 1);
-  }
+  const int16_t mode = ZoomStep(FitZoom(v.TwoPages && LaterPageExists()), v.PreviewZoom, larger);
+  if (mode < 0) return;
+  v.ZoomMode = mode;
   Zoomim();
 }
 

@@ -81,6 +81,7 @@ class Prview {
   void Down_Click();
   void Zoomin_Click();
   void Zoomout_Click();
+  void StepZoom(bool larger);
   void TPages_Click();
   void Comb_Click();
   void Closebtn_Click();

@@ -51,9 +51,11 @@ void Prview::UpdateStatus() {
   const int32_t last = first + std::max<int32_t>(Module().Store.PageCount(), 1) - 1;
   const int32_t shown = first + v.CurrentPage;
   const bool pair = v.ZoomMode == 0 && v.TwoPages && LaterPageExists();
-  widget_->status->setText(
-      pair ? QStringLiteral("Pages %1-%2 of %3").arg(shown).arg(shown + 1).arg(last)
-           : QStringLiteral("Page %1 of %2").arg(shown).arg(last));
+  QString status = pair ? QStringLiteral("Pages %1-%2 of %3").arg(shown).arg(shown + 1).arg(last)
+                        : QStringLiteral("Page %1 of %2").arg(shown).arg(last);
+  // A job cut at ToPage says so: the form has more than these pages.
+  if (Module().Job.EndedAtToPage) status += QStringLiteral(", job ended at page %1").arg(last);
+  widget_->status->setText(status);
   widget_->zoom_label->setText(
       QStringLiteral("%1 %").arg(static_cast<int>(std::lround(v.PreviewZoom * 100))));
   widget_->statusbar->layout()->activate();

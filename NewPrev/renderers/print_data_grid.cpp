@@ -411,6 +411,19 @@ class DataGridRenderer {
     return r;
   }
 
+  // The font fields of a record: the row font at the grid's zoom.
+  void SetFont(TextItem& t, const RowFont& font) const {
+    const platform::FontSpec& f = font.font_spec;
+    t.FontName = font.name;
+    t.Bold = f.bold;
+    t.Italic = f.italic;
+    t.Underline = f.underline;
+    t.Strikethrough = f.strikethrough;
+    t.FontSize = f.size * zoom_;
+    t.Charset = f.charset;
+    t.Weight = f.bold ? 700 : 0;
+  }
+
   // The grid's caption bar above the headings of a strip: one line of the
   // heading font across the strip's columns, centred.
   void PrintCaptionBar() {
@@ -426,15 +439,7 @@ class DataGridRenderer {
     int16_t dividers = 0;
     TryGet(dividers, grid_, kRowDividerStyle);
     TextItem& t = job_.store().AppendText();
-    const platform::FontSpec& f = head_font_.font_spec;
-    t.FontName = head_font_.name;
-    t.Bold = f.bold;
-    t.Italic = f.italic;
-    t.Underline = f.underline;
-    t.Strikethrough = f.strikethrough;
-    t.FontSize = f.size * zoom_;
-    t.Charset = f.charset;
-    t.Weight = f.bold ? 700 : 0;
+    SetFont(t, head_font_);
     t.BackColor = head_back_;
     t.ForeColor = 0;
     t.FrameColor = 0;
@@ -491,14 +496,7 @@ class DataGridRenderer {
       const int32_t cell_w = CellWidth(col);
       if (rtl_) x -= cell_w;
       TextItem& t = job_.store().AppendText();
-      t.FontName = font.name;
-      t.Bold = font.font_spec.bold;
-      t.Italic = font.font_spec.italic;
-      t.Underline = font.font_spec.underline;
-      t.Strikethrough = font.font_spec.strikethrough;
-      t.FontSize = font.font_spec.size * zoom_;
-      t.Charset = font.font_spec.charset;
-      t.Weight = font.font_spec.bold ? 700 : 0;
+      SetFont(t, font);
       t.BackColor = heading ? head_back_ : back_;
       t.ForeColor = heading ? 0 : fore_;
       t.FrameColor = 0;

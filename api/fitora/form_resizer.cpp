@@ -170,11 +170,15 @@ bool FormResizer::setZoom(int percent) {
     d_->last_error = QStringLiteral("the form was destroyed");
   } else if (percent < -32768 || percent > 32767) {
     d_->last_error = QStringLiteral("Zoom %1 is out of range").arg(percent);
+  } else if (percent <= 0) {
+    // The component ignores it, for late-bound hosts; a typed caller is told.
+    d_->last_error =
+        QStringLiteral("Zoom %1 is not above 0: the layout stays as it is").arg(percent);
   } else {
     d_->qt_side.Capture(d_->form);
     if (platform::Status s = d_->fitora->SetZoom(static_cast<int16_t>(percent)); !s) {
-      d_->last_error = QStringLiteral("Zoom %1: ").arg(percent) +
-                       QString::fromStdU16String(s.error().message);
+      d_->last_error =
+          QStringLiteral("Zoom %1: ").arg(percent) + QString::fromStdU16String(s.error().message);
     }
   }
   if (!d_->last_error.isEmpty()) {

@@ -426,11 +426,16 @@ std::shared_ptr<WidgetControl> MakeDataGridControl(QWidget* widget,
                                                    const std::shared_ptr<FormShared>& shared,
                                                    std::u16string name);
 
+std::shared_ptr<WidgetControl> MakeTabControl(QWidget* widget,
+                                              const std::shared_ptr<FormShared>& shared,
+                                              std::u16string name);
+
 std::shared_ptr<WidgetControl> MakeControl(QWidget* widget, const std::shared_ptr<FormShared>& shared,
                                            std::u16string name) {
   if (auto rich = MakeRichTextControl(widget, shared, name)) return rich;
   if (auto drawn = MakeDrawnControl(widget, shared, name)) return drawn;
   if (auto grid = MakeDataGridControl(widget, shared, name)) return grid;
+  if (auto tabs = MakeTabControl(widget, shared, name)) return tabs;
   if (auto* label = qobject_cast<QLabel*>(widget)) {
     if (!label->pixmap().isNull()) return std::make_shared<ImageControl>(widget, shared, name);
     return std::make_shared<LabelControl>(widget, shared, name);

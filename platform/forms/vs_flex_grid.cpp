@@ -52,28 +52,23 @@ const MemberTable<VSFlexGrid>& VSFlexGrid::Table() {
       t.Property(u"CellFontStrikethru", get, let);
     }
     t.Property(u"MergeCells", ReadFrom(&G::merge_cells_), RangeTo(&G::merge_cells_, 0, 6));
-    t.Property(
-        u"MergeRow",
-        [](G& g, Args a) -> Result<Variant> {
-          HOST_ASSIGN_OR_RETURN(int32_t r, IndexArgument(a));
-          if (r < 0 || r >= g.rows()) return HostError::Of(kErrInvalidRow);
-          return Variant(g.merge_row(r));
-        },
-        [](G& g, Args a, const Variant& v) -> Status {
-          HOST_ASSIGN_OR_RETURN(int32_t r, IndexArgument(a));
-          return SetFlag(g.merge_rows_, r, g.rows(), v, kErrInvalidRow);
-        });
-    t.Property(
-        u"MergeCol",
-        [](G& g, Args a) -> Result<Variant> {
-          HOST_ASSIGN_OR_RETURN(int32_t c, IndexArgument(a));
-          if (c < 0 || c >= g.cols()) return HostError::Of(kErrInvalidCol);
-          return Variant(g.merge_col(c));
-        },
-        [](G& g, Args a, const Variant& v) -> Status {
-          HOST_ASSIGN_OR_RETURN(int32_t c, IndexArgument(a));
-          return SetFlag(g.merge_cols_, c, g.cols(), v, kErrInvalidCol);
-        });
+    // MergeRow(r) and MergeCol(c): a flag per row or column.
+    const auto flags = [&t](std::u16string_view name, std::vector<bool> G::*list,
+                            int32_t (FlexGrid::*count)() const, int32_t error) {
+      t.Property(
+          name,
+          [list, count, error](G& g, Args a) -> Result<Variant> {
+            HOST_ASSIGN_OR_RETURN(int32_t i, IndexArgument(a));
+            if (i < 0 || i >= (g.*count)()) return HostError::Of(error);
+            return Variant(FlagAt(g.*list, i));
+          },
+          [list, count, error](G& g, Args a, const Variant& v) -> Status {
+            HOST_ASSIGN_OR_RETURN(int32_t i, IndexArgument(a));
+            return SetFlag(g.*list, i, (g.*count)(), v, error);
+          });
+    };
+    flags(u"MergeRow", &G::merge_rows_, &FlexGrid::rows, kErrInvalidRow);
+    flags(u"MergeCol", &G::merge_cols_, &FlexGrid::cols, kErrInvalidCol);
     return t;
   }();
   return table;

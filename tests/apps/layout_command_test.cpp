@@ -124,7 +124,9 @@ TEST(PagoraLayout, BadScreensAndZoomsExitTwo) {
             std::string::npos);
 }
 
-TEST(PagoraScreen, AJobRunsOnTheFormAsAdaptedToTheScreen) {
+// A form adapted to a larger screen prints as designed: the job lays it out
+// at its design screen.
+TEST(PagoraScreen, AFormAdaptedToTheScreenPrintsAsDesigned) {
   auto dump = [](const std::vector<std::string>& extra) {
     std::vector<std::string> args{"dump", Example("contacts.frm")};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -134,10 +136,8 @@ TEST(PagoraScreen, AJobRunsOnTheFormAsAdaptedToTheScreen) {
   };
   const json designed = dump({});
   EXPECT_EQ(dump({"--screen", "1024x768"}), designed);  // the designer's screen: nothing moves
-  const json adapted = dump({"--screen", "1600x1200"});
-  EXPECT_NE(adapted, designed);
-  ASSERT_EQ(adapted["pages"].size(), designed["pages"].size());
-  EXPECT_EQ(adapted["pages"][0]["items"].size(), designed["pages"][0]["items"].size());
+  EXPECT_EQ(dump({"--screen", "1280x1024"}), designed);
+  EXPECT_EQ(dump({"--screen", "1600x1200"}), designed);
 }
 
 TEST(PagoraScreen, ASecondResizeBlockIsKeptAsAPlainControl) {

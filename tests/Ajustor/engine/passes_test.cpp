@@ -189,13 +189,13 @@ TEST_F(PassesTest, AnInvisibleControlNeverPaintsAndZoomStillLeavesAFactor) {
   EXPECT_DOUBLE_EQ(fitora->Factor(), 1);
 }
 
-TEST_F(PassesTest, ZoomOfNothingOrLessIsRefusedAndNothingMoves) {
+TEST_F(PassesTest, ZoomOfNothingOrLessIsIgnoredAndNothingMoves) {
   Load(1024, 768);
   Paint();
   ASSERT_TRUE(Zoom(120).ok());
   const Place zoomed = PlaceOf(*label);
   for (int16_t z : {int16_t{0}, int16_t{-50}}) {
-    EXPECT_EQ(Zoom(z).number(), platform::kErrInvalidValue) << z;
+    EXPECT_TRUE(Zoom(z).ok()) << z;
     EXPECT_EQ(fitora->Zoom(), 120);
     EXPECT_EQ(PlaceOf(*label), zoomed);
     EXPECT_DOUBLE_EQ(fitora->Factor(), static_cast<double>(1.2f));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 namespace newprev {
 
@@ -71,6 +72,31 @@ TEST(PreviewGeometryTest, FittedZoomsLeaveTheSheetsEdgesAndMarginsInView) {
   // The width beside a 17-pixel scroll bar: (900 - 17 - 2 * 8 - 2) / 816.
   EXPECT_DOUBLE_EQ(FitWidthZoom(900, 17, 816), 865.0 / 816);
   EXPECT_DOUBLE_EQ(FitWidthZoom(20, 17, 816), kSmallestFitZoom);
+}
+
+// Zoom In and Zoom Out step through the levels in size order: on a large
+// screen the fitted page is larger than three-quarter size.
+TEST(PreviewGeometryTest, ZoomStepsRunInSizeOrderWhateverTheFittedZoom) {
+  struct Case {
+    double fit, current;
+    int16_t in, out;  // the level each button steps to; -1 none
+  };
+  const Case cases[] = {
+      {0.5, 0.5, 1, -1},    // small screen, fitted: in to three-quarter
+      {0.5, 0.75, 2, 0},    // three-quarter: in to full, out to fitted
+      {0.5, 1.0, -1, 1},    // full size: out to three-quarter
+      {0.9, 0.9, 2, 1},     // large screen, fitted: in to full, out to three-quarter
+      {0.9, 0.75, 0, -1},   // three-quarter is the smallest: in to fitted
+      {0.9, 1.0, -1, 0},    // full size: out to fitted
+      {1.2, 1.2, -1, 2},    // fitted beyond full size: out to full
+      {0.75, 0.75, 2, -1},  // fitted at three-quarter: one level
+      {1.3, 1.3, -1, 2},    // fit width beyond full size
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fit) + " " + std::to_string(c.current));
+    EXPECT_EQ(ZoomStep(c.fit, c.current, true), c.in);
+    EXPECT_EQ(ZoomStep(c.fit, c.current, false), c.out);
+  }
 }
 
 TEST(PreviewGeometryTest, ScrollBarsAppearOnlyWhereTheViewIsLarger) {

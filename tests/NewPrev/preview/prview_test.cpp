@@ -196,6 +196,18 @@ TEST_F(PrviewTest, ZoomCyclesThroughThreeQuarterAndFit) {
   EXPECT_EQ(PreviewState().ZoomMode, 1);
 }
 
+// A job that stopped at ToPage with more of the form to print says so in
+// the status line, not only on the command line.
+TEST_F(PrviewTest, AJobCutAtToPageSaysSoInTheStatusLine) {
+  StartJob(3);
+  Prview& w = Window();
+  EXPECT_EQ(w.StatusText(), u"Page 1 of 3");
+  Module().Job.EndedAtToPage = true;
+  ASSERT_TRUE(w.ClickButton(u"Down"));
+  EXPECT_EQ(w.StatusText(), u"Page 2 of 3, job ended at page 3");
+  Module().Job.EndedAtToPage = false;
+}
+
 TEST_F(PrviewTest, TwoPagesInFitMode) {
   StartJob(4);
   Prview& w = Window();
