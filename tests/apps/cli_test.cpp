@@ -7,6 +7,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "NewPrev/control/pagora_settings.h"
+#include "platform/host/text.h"
 #include "apps/pagora/cli/options.h"
 #include "pagora/version.h"
 #include "tests/apps/cli_fixture.h"
@@ -61,6 +63,11 @@ TEST(PagoraUsage, BadCommandLinesExitTwoWithTheReason) {
       {{"print", form, "--set", "Zoom"}, "--set needs PROPERTY=VALUE"},
       {{"print", form, "--set"}, "--set needs a value"},
       {{"print", form, "--landscape=yes"}, "--landscape takes no value"},
+      {{"print", form, "--pages", "5-2"}, "--pages needs A-B"},
+      {{"print", form, "--pages", "0-2"}, "--pages needs A-B"},
+      {{"print", form, "--pages", "two"}, "--pages needs A-B"},
+      {{"print", form, "--copies", "0"}, "--copies needs a whole number from 1"},
+      {{"print", form, "-x"}, "unknown option -x"},
   };
   for (const UsageCase& c : cases) {
     CommandRun r = RunCommand(c.args);
@@ -74,6 +81,28 @@ TEST(PagoraUsage, HelpAndPrinterListGoToStandardOutput) {
   CommandRun help = RunCommand({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("pagora render FORM --png DIR"), std::string::npos);
+  EXPECT_EQ(RunCommand({"-h"}).out, help.out);
+  // Every setting of the print control, each on a line of its own with its
+  // type, and the unit and range where it has them.
+  auto line_of = [&](const std::string& name) {
+    const size_t at = help.out.find("\n  " + name + " ");
+    if (at == std::string::npos) return std::string();
+    return help.out.substr(at + 1, help.out.find('\n', at + 1) - at - 1);
+  };
+  int settings = 0;
+  newprev::settings::ForEach([&](const auto& row) {
+    ++settings;
+    EXPECT_FALSE(line_of(platform::ToUtf8(std::u16string(row.name))).empty())
+        << platform::ToUtf8(std::u16string(row.name));
+  });
+  EXPECT_GT(settings, 30);
+  EXPECT_NE(line_of("Zoom").find("Integer: percent, 26 to 249"), std::string::npos);
+  EXPECT_NE(line_of("TopMargin").find("Double: margin units"), std::string::npos);
+  EXPECT_NE(line_of("Copies").find("Single: above 0"), std::string::npos);
+  EXPECT_NE(line_of("GridToFit").find("Long: 0 as it stands"), std::string::npos);
+  EXPECT_NE(line_of("PagesNumbers").find("Boolean"), std::string::npos);
+  EXPECT_NE(help.out.find("--pages A-B"), std::string::npos);
+  EXPECT_NE(help.out.find("--copies N"), std::string::npos);
 
   CommandRun version = RunCommand({"--version"});
   EXPECT_EQ(version.status, 0);
@@ -235,6 +264,24 @@ TEST(PagoraDump, SettingsApplyThroughTheComponent) {
 
 // A setting the component refuses with its own message ends the command with
 // that message and nothing printed.
+// --pages and --copies set the page range and the copies; items a negative
+// margin puts off the paper are said, and the job still runs.
+TEST(PagoraDump, PagesCopiesAndItemsOffThePaper) {
+  const json second = Dump({"--pages", "2-2"});
+  ASSERT_EQ(second["pages"].size(), 1u);
+  EXPECT_EQ(second["pages"][0]["number"], 2);
+  EXPECT_EQ(Dump({"--pages", "1"})["pages"].size(), 1u);
+  EXPECT_EQ(RunCommand({"dump", Example("invoice.frm"), "--copies", "3"}).status, 0);
+
+  const CommandRun plain = RunCommand({"dump", Example("invoice.frm")});
+  EXPECT_EQ(plain.err.find("off the paper"), std::string::npos) << plain.err;
+  const CommandRun raised = RunCommand({"dump", Example("invoice.frm"), "--set", "TopMargin=-5"});
+  EXPECT_EQ(raised.status, 0) << raised.err;
+  EXPECT_NE(raised.err.find("above the top of the paper"), std::string::npos) << raised.err;
+  const CommandRun left = RunCommand({"dump", Example("invoice.frm"), "--set", "RightOffset=-3"});
+  EXPECT_NE(left.err.find("left of its left edge"), std::string::npos) << left.err;
+}
+
 TEST(PagoraDump, AComponentMessageGoesToStandardError) {
   TempDir dir;
   CommandRun r =
