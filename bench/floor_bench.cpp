@@ -149,11 +149,12 @@ std::string WithoutSpaces(std::string s) {
 
 // Whether the first field of rows `first` .. `last` (1-based, data rows) of
 // W(N) reads back from pages `from` .. `to` of the job's PDF, in order. The
-// spaces are left out on both sides: a text extractor joins abutting cells
-// and reads runs of spaces its own way.
+// text is read in the order of the page's content, with the spaces left out
+// on both sides: a text extractor joins abutting cells and reads runs of
+// spaces its own way.
 bool RowsReadBack(const fs::path& dir, int first, int last, int from, int to) {
   const std::string text = WithoutSpaces(
-      CommandText("pdftotext -f " + std::to_string(from) + " -l " + std::to_string(to) + " '" +
+      CommandText("pdftotext -raw -f " + std::to_string(from) + " -l " + std::to_string(to) + " '" +
                   (dir / "job.pdf").string() + "' - 2>/dev/null"));
   std::ifstream csv(dir / "w.csv");
   std::string line;
@@ -182,7 +183,6 @@ void BM_GridJobOverFloor(benchmark::State& state) {
   const fs::path tiny = WriteGridForm(10);
   std::vector<double> ratios, floors, jobs;
   double peak_kb = 0;
-  bool ok = true;
   int floor_pages = 0;
   for (auto _ : state) {
     const Command base = PrintGrid(tiny);
@@ -193,7 +193,8 @@ void BM_GridJobOverFloor(benchmark::State& state) {
       floors.push_back(Seconds(start));
       floor_pages = floor.pages;
       const Command job = PrintGrid(dir);
-      ok = ok && job.ok && base.ok && floor.error.empty();
+      if (!floor.error.empty()) state.SkipWithError(("the floor failed: " + floor.error).c_str());
+      if (!job.ok || !base.ok) state.SkipWithError("the pagora command failed");
       jobs.push_back(job.seconds);
       ratios.push_back(job.seconds / floors.back());
       peak_kb = std::max(peak_kb, job.peak_kb - base.peak_kb);
@@ -208,9 +209,8 @@ void BM_GridJobOverFloor(benchmark::State& state) {
   if (rows <= 10000) {
     const bool every_row = RowsReadBack(dir, 1, rows, 1, 100000);
     state.counters["every_row"] = every_row ? 1 : 0;
-    ok = ok && every_row;
+    if (!every_row) state.SkipWithError("a row is missing from the job's PDF");
   }
-  if (!ok) state.SkipWithError("a run failed");
 }
 
 // A table of framed labels: a bold header row and `rows` rows of 8 labels.
@@ -252,13 +252,9 @@ template <class TextOf>
 void PlainLoop(const fs::path& pdf, int rows, int cols, int col_w, int row_h, bool frames,
                TextOf text_of) {
   QPdfWriter writer(QString::fromStdString(pdf.string()));
-  writer.setResolution(600);
-  writer.setPageLayout(
-      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  table_workload::SetUpPlainWriter(writer, 600);
   QPainter painter(&writer);
-  QFont font(QStringLiteral("Liberation Sans"));
-  font.setPointSizeF(8.25);
-  painter.setFont(font);
+  painter.setFont(table_workload::PlainFont());
   int y = 600;
   for (int r = 0; r < rows; ++r) {
     if (y + row_h > 7016 - 600) {

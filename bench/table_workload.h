@@ -107,6 +107,20 @@ struct TableForm {
   double cell_count = 0;
 };
 
+// The plain loops' writer: A4 portrait at `dpi` with no margins.
+inline void SetUpPlainWriter(QPdfWriter& writer, int dpi) {
+  writer.setResolution(dpi);
+  writer.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+}
+
+// The plain loops' font, the grid's default one.
+inline QFont PlainFont() {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPointSizeF(8.25);
+  return font;
+}
+
 // Draws `grid` straight onto a QPdfWriter writing `file`: one framed text per
 // cell, the header row repeated on every page, no layout. Returns the pages.
 inline int PrintPlainTable(const platform::forms::FlexGrid& grid, const std::string& file) {
@@ -116,13 +130,9 @@ inline int PrintPlainTable(const platform::forms::FlexGrid& grid, const std::str
   const int top = 1000;
   const int bottom = 7016 - 1000;  // A4 at 600 dpi, margins about 4 cm together
   QPdfWriter writer(QString::fromStdString(file));
-  writer.setResolution(dpi);
-  writer.setPageLayout(
-      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+  SetUpPlainWriter(writer, dpi);
   QPainter painter(&writer);
-  QFont font(QStringLiteral("Liberation Sans"));
-  font.setPointSizeF(8.25);
-  painter.setFont(font);
+  painter.setFont(PlainFont());
   int pages = 1;
   int y = top;
   auto draw_row = [&](int r) {

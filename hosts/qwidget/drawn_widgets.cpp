@@ -348,6 +348,17 @@ class DrawnChartControl : public WidgetControl {
   }
 };
 
+// A placeholder stands for a control of its class that nothing prints: the
+// print job collects it under its class and leaves it out, as it does the
+// form's own control.
+class PlaceholderControl : public WidgetControl {
+ public:
+  using WidgetControl::WidgetControl;
+  std::u16string TypeName() const override {
+    return widget_ ? widget_->property("controlType").toString().toStdU16String() : u"Object";
+  }
+};
+
 }  // namespace
 
 std::shared_ptr<WidgetControl> MakeDrawnControl(QWidget* widget,
@@ -358,6 +369,9 @@ std::shared_ptr<WidgetControl> MakeDrawnControl(QWidget* widget,
   }
   if (dynamic_cast<FormShape*>(widget)) {
     return std::make_shared<DrawnShapeControl>(widget, shared, std::move(name));
+  }
+  if (dynamic_cast<FormPlaceholder*>(widget)) {
+    return std::make_shared<PlaceholderControl>(widget, shared, std::move(name));
   }
   if (dynamic_cast<FormChart*>(widget)) {
     return std::make_shared<DrawnChartControl>(widget, shared, std::move(name));

@@ -21,8 +21,8 @@
 // 1 transparent, 2 to 7 hatches, back style 0 transparent, 1 opaque).
 //
 // The QWidget host knows FormLine as a Line, FormShape as a Shape and
-// FormChart as an MSChart (printed as its picture); a placeholder is not a
-// control and prints nothing.
+// FormChart as an MSChart (printed as its picture), and a placeholder as a
+// control of its class that no renderer prints.
 
 #include <QPoint>
 #include <QString>

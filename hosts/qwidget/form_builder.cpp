@@ -313,8 +313,10 @@ class Builder {
     if (value == 2) w->setTristate(true);
     w->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     // Alignment 1 puts the box right of the caption.
-    if (Prop<int16_t>(c, kAlignment, 0) == 1) w->setLayoutDirection(Qt::RightToLeft);
     Common(c, w, QPalette::Window, QPalette::WindowText, false);
+    // Alignment 1 puts the box right of the caption, whatever the form's
+    // direction.
+    w->setLayoutDirection(Prop<int16_t>(c, kAlignment, 0) == 1 ? Qt::RightToLeft : Qt::LeftToRight);
     return w;
   }
 
@@ -322,8 +324,8 @@ class Builder {
     auto* w = new QRadioButton(parent);
     w->setText(Q(Prop<std::u16string>(c, kCaption, u"")));
     w->setChecked(Prop<bool>(c, kValue, false));
-    if (Prop<int16_t>(c, kAlignment, 0) == 1) w->setLayoutDirection(Qt::RightToLeft);
     Common(c, w, QPalette::Window, QPalette::WindowText, false);
+    w->setLayoutDirection(Prop<int16_t>(c, kAlignment, 0) == 1 ? Qt::RightToLeft : Qt::LeftToRight);
     return w;
   }
 
@@ -770,7 +772,10 @@ class Builder {
     }
     Common(c, w, QPalette::Window, QPalette::WindowText, false);
     w->setCurrentIndex(std::clamp<int>(tab_control->tab(), 0, count - 1));
-    // The pages get their place once the tab widget lays itself out.
+    // The pages get their place once the tab widget, polished with the
+    // style and font it shows with, lays itself out.
+    w->ensurePolished();
+    for (QWidget* part : w->findChildren<QWidget*>()) part->ensurePolished();
     QResizeEvent resized(w->size(), QSize());
     QCoreApplication::sendEvent(w, &resized);
     TabPages pages{w, tab_control, w->currentWidget()->mapTo(w, QPoint(0, 0))};

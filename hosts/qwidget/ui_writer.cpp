@@ -212,8 +212,14 @@ class UiWriter {
     if (w->testAttribute(Qt::WA_SetFont) || is_form) WriteFont(w->font());
     WritePalette(w);
     if (w->autoFillBackground() && !is_form) WriteBool(QStringLiteral("autoFillBackground"), true);
-    if (w->testAttribute(Qt::WA_SetLayoutDirection) && w->layoutDirection() == Qt::RightToLeft) {
-      WriteEnum(QStringLiteral("layoutDirection"), QStringLiteral("Qt::RightToLeft"));
+    // A direction of its own, where it differs from what the widget would
+    // take from its parent.
+    const Qt::LayoutDirection inherited =
+        w->parentWidget() && !is_form ? w->parentWidget()->layoutDirection() : Qt::LeftToRight;
+    if (w->testAttribute(Qt::WA_SetLayoutDirection) && w->layoutDirection() != inherited) {
+      WriteEnum(QStringLiteral("layoutDirection"), w->layoutDirection() == Qt::RightToLeft
+                                                       ? QStringLiteral("Qt::RightToLeft")
+                                                       : QStringLiteral("Qt::LeftToRight"));
     }
     if (!w->isEnabled() && !is_form) WriteBool(QStringLiteral("enabled"), false);
     if (w->isHidden() && !is_form) WriteBool(QStringLiteral("visible"), false);

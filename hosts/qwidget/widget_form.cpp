@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLayout>
 #include <QPalette>
+#include <QTabWidget>
 #include <algorithm>
 #include <map>
 
@@ -436,9 +437,14 @@ void WidgetForm::Collect(QWidget* parent, const ObjectRef& container, QWidget* c
     if (c) {
       c->set_container(container.get() == this ? nullptr : container, container_widget);
       controls_.push_back(c);
-      // Controls inside a frame are placed relative to the frame.
+      // Controls inside a frame are placed relative to the frame, those on
+      // a tab widget's pages relative to the tab widget.
       if (qobject_cast<QGroupBox*>(w)) {
         Collect(w, c, w);
+        continue;
+      }
+      if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        for (int i = 0; i < tabs->count(); ++i) Collect(tabs->widget(i), c, w);
         continue;
       }
       // Other controls' inner widgets (a spin box's editor, a table's

@@ -60,8 +60,10 @@ class EntryReader {
 std::optional<LoadError> EntryReader::Text(const std::string& path, const Json& v,
                                            std::u16string& out) {
   if (!v.is_string()) return Fail(path, u"expected a string");
+  // A content file holds the user's data (texts, items, cells): a value is
+  // as long as the data is, bounded only by the size of the file it came
+  // from, which the loader limits.
   out = FromUtf8(v.get_ref<const std::string&>());
-  if (out.size() > kMaxValueLength) return Fail(path, TooLongMessage(out.size()));
   return std::nullopt;
 }
 
@@ -333,7 +335,6 @@ std::optional<LoadError> EntryReader::Read(const std::string& key, const Json& e
           e = Text(kp + "[" + std::to_string(i) + "]", v[i], line);
           if (i > 0) joined += u"\r\n";
           joined += line;
-          if (joined.size() > kMaxValueLength) return Fail(kp, TooLongMessage(joined.size()));
         }
         c.text = std::move(joined);
       } else {
@@ -371,16 +372,6 @@ std::optional<LoadError> EntryReader::Read(const std::string& key, const Json& e
       if (!e && text) {
         if (entry.contains("cells")) return Fail(kp, u"give either \"cells\" or \"csv\"");
         grid.cells = ParseCsv(*text);
-        for (size_t r = 0; r < grid.cells.size(); ++r) {
-          for (size_t f = 0; f < grid.cells[r].size(); ++f) {
-            const size_t length = grid.cells[r][f].size();
-            if (length > kMaxValueLength) {
-              return Fail(kp, u"row " + Number(static_cast<int64_t>(r + 1)) + u", field " +
-                                  Number(static_cast<int64_t>(f + 1)) + u": " +
-                                  TooLongMessage(length));
-            }
-          }
-        }
       }
     } else if (k == "rows" || k == "cols" || k == "fixedRows" || k == "fixedCols") {
       has_grid = true;

@@ -40,8 +40,9 @@ namespace platform::forms {
 // Begin and BeginProperty blocks nested at most this deep (the form's own
 // block counts as the first level);
 inline constexpr size_t kMaxBlockNesting = 200;
-// and one value (a caption, a text, a list item, a cell) at most this many
-// characters long, in the form file, its .frx files and its content file.
+// and one value (a caption, a text, a list item) at most this many
+// characters long in the form file and its .frx files. (A content file holds
+// the user's data: its values are bounded by the size of the file alone.)
 inline constexpr size_t kMaxValueLength = size_t{1} << 20;
 
 // "a value of N characters, longer than the 1048576 a value may have".

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "NewPrev/control/pagora_settings.h"
+#include "platform/host/text.h"
 #include "apps/pagora/cli/options.h"
 #include "pagora/version.h"
 #include "tests/apps/cli_fixture.h"
@@ -61,6 +63,11 @@ TEST(PagoraUsage, BadCommandLinesExitTwoWithTheReason) {
       {{"print", form, "--set", "Zoom"}, "--set needs PROPERTY=VALUE"},
       {{"print", form, "--set"}, "--set needs a value"},
       {{"print", form, "--landscape=yes"}, "--landscape takes no value"},
+      {{"print", form, "--pages", "5-2"}, "--pages needs A-B"},
+      {{"print", form, "--pages", "0-2"}, "--pages needs A-B"},
+      {{"print", form, "--pages", "two"}, "--pages needs A-B"},
+      {{"print", form, "--copies", "0"}, "--copies needs a whole number from 1"},
+      {{"print", form, "-x"}, "unknown option -x"},
   };
   for (const UsageCase& c : cases) {
     CommandRun r = RunCommand(c.args);
@@ -74,6 +81,28 @@ TEST(PagoraUsage, HelpAndPrinterListGoToStandardOutput) {
   CommandRun help = RunCommand({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("pagora render FORM --png DIR"), std::string::npos);
+  EXPECT_EQ(RunCommand({"-h"}).out, help.out);
+  // Every setting of the print control, each on a line of its own with its
+  // type, and the unit and range where it has them.
+  auto line_of = [&](const std::string& name) {
+    const size_t at = help.out.find("\n  " + name + " ");
+    if (at == std::string::npos) return std::string();
+    return help.out.substr(at + 1, help.out.find('\n', at + 1) - at - 1);
+  };
+  int settings = 0;
+  newprev::settings::ForEach([&](const auto& row) {
+    ++settings;
+    EXPECT_FALSE(line_of(platform::ToUtf8(std::u16string(row.name))).empty())
+        << platform::ToUtf8(std::u16string(row.name));
+  });
+  EXPECT_GT(settings, 30);
+  EXPECT_NE(line_of("Zoom").find("Integer: percent, 26 to 249"), std::string::npos);
+  EXPECT_NE(line_of("TopMargin").find("Double: margin units"), std::string::npos);
+  EXPECT_NE(line_of("Copies").find("Single: above 0"), std::string::npos);
+  EXPECT_NE(line_of("GridToFit").find("Long: 0 as it stands"), std::string::npos);
+  EXPECT_NE(line_of("PagesNumbers").find("Boolean"), std::string::npos);
+  EXPECT_NE(help.out.find("--pages A-B"), std::string::npos);
+  EXPECT_NE(help.out.find("--copies N"), std::string::npos);
 
   CommandRun version = RunCommand({"--version"});
   EXPECT_EQ(version.status, 0);
@@ -235,6 +264,24 @@ TEST(PagoraDump, SettingsApplyThroughTheComponent) {
 
 // A setting the component refuses with its own message ends the command with
 // that message and nothing printed.
+// --pages and --copies set the page range and the copies; items a negative
+// margin puts off the paper are said, and the job still runs.
+TEST(PagoraDump, PagesCopiesAndItemsOffThePaper) {
+  const json second = Dump({"--pages", "2-2"});
+  ASSERT_EQ(second["pages"].size(), 1u);
+  EXPECT_EQ(second["pages"][0]["number"], 2);
+  EXPECT_EQ(Dump({"--pages", "1"})["pages"].size(), 1u);
+  EXPECT_EQ(RunCommand({"dump", Example("invoice.frm"), "--copies", "3"}).status, 0);
+
+  const CommandRun plain = RunCommand({"dump", Example("invoice.frm")});
+  EXPECT_EQ(plain.err.find("off the paper"), std::string::npos) << plain.err;
+  const CommandRun raised = RunCommand({"dump", Example("invoice.frm"), "--set", "TopMargin=-5"});
+  EXPECT_EQ(raised.status, 0) << raised.err;
+  EXPECT_NE(raised.err.find("above the top of the paper"), std::string::npos) << raised.err;
+  const CommandRun left = RunCommand({"dump", Example("invoice.frm"), "--set", "RightOffset=-3"});
+  EXPECT_NE(left.err.find("left of its left edge"), std::string::npos) << left.err;
+}
+
 TEST(PagoraDump, AComponentMessageGoesToStandardError) {
   TempDir dir;
   CommandRun r =
@@ -378,6 +425,31 @@ TEST(PagoraPrint, AControlLeftOutIsNamedAndTheJobExitsOne) {
       << r.err;
   EXPECT_NE(r.err.find("printed 1 page"), std::string::npos) << r.err;
   EXPECT_TRUE(std::filesystem::exists(dir / "chart.pdf"));
+}
+
+// A text box of 50 000 lines (3.5 MB of text in its content file) prints
+// every line.
+TEST(PagoraPrint, AFiftyThousandLineTextBoxPrintsEveryLine) {
+  if (!HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  TempDir dir;
+  { std::ofstream(dir / "long.frm") << "VERSION 5.00\nBegin VB.Form Form1\n   Caption = \"Long\"\n"
+                                       "   Begin VB.TextBox Text1\n      MultiLine = -1 'True\n"
+                                       "      Left = 240\n      Top = 240\n      Width = 8000\n"
+                                       "      Height = 3000\n   End\nEnd\n"; }
+  {
+    std::ofstream json(dir / "long.frm.json");
+    json << R"({"format": 1, "controls": {"Text1": {"text": [)";
+    for (int i = 1; i <= 50'000; ++i) {
+      json << (i > 1 ? ", " : "") << "\"Line " << i << " of the long text box, with a few words.\"";
+    }
+    json << "]}}}";
+  }
+  CommandRun r = RunCommand({"print", dir / "long.frm", "--pdf", dir / "long.pdf"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string lines =
+      Capture("pdftotext '" + dir / "long.pdf" + "' - | grep -c 'of the long text box'");
+  EXPECT_EQ(lines, "50000\n");
+  EXPECT_NE(Capture("pdftotext '" + dir / "long.pdf" + "' - | grep -c 'Line 50000 of'"), "0\n");
 }
 
 // A PDF that could not be written in full is a failed job: exit 1 with the

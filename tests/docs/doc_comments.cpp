@@ -1,7 +1,7 @@
 #include "doc_comments.h"
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
 #include <set>
 #include <sstream>
 
@@ -81,14 +81,52 @@ struct Declaration {
 
 // The name a statement declares: the identifier before its first '(' (a
 // function), else its last identifier before '=', '{', ';' or ':'.
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The word that starts at `at` in `s`.
+std::string WordAt(const std::string& s, size_t at) {
+  size_t end = at;
+  while (end < s.size() && IsWordChar(s[end])) ++end;
+  return s.substr(at, end - at);
+}
+
 std::string NameOf(const std::string& statement) {
-  static const std::regex define(R"(^#define\s+(\w+))");
-  std::smatch m;
-  if (std::regex_search(statement, m, define)) return m[1];
-  std::string head = statement.substr(0, statement.find_first_of("({=;"));
-  static const std::regex word(R"((~?\w+)\s*$)");
-  if (std::regex_search(head, m, word)) return m[1];
-  return statement;
+  if (StartsWith(statement, "#define")) {
+    const size_t at = statement.find_first_not_of(" \t", 7);
+    return at == std::string::npos ? statement : WordAt(statement, at);
+  }
+  std::string head = Trim(statement.substr(0, statement.find_first_of("({=;")));
+  size_t begin = head.size();
+  while (begin > 0 && IsWordChar(head[begin - 1])) --begin;
+  if (begin > 0 && head[begin - 1] == '~') --begin;
+  return begin < head.size() ? head.substr(begin) : statement;
+}
+
+// "public:", "private:", "protected:", "public Q_SLOTS:", "public slots:".
+bool IsAccessSpecifier(const std::string& t) {
+  for (const char* a : {"public", "private", "protected"}) {
+    for (const char* tail : {":", " Q_SLOTS:", " slots:"}) {
+      if (t == std::string(a) + tail) return true;
+    }
+  }
+  return false;
+}
+
+// Whether `statement` begins with the keyword `word`.
+bool BeginsWithWord(const std::string& statement, const std::string& word) {
+  return StartsWith(statement, word) &&
+         (statement.size() == word.size() || !IsWordChar(statement[word.size()]));
+}
+
+// "class X;" or "struct X;".
+bool IsForwardDeclaration(const std::string& statement) {
+  for (const char* k : {"class ", "struct "}) {
+    if (!StartsWith(statement, k)) continue;
+    const std::string rest = statement.substr(std::string(k).size());
+    const std::string name = WordAt(rest, 0);
+    return !name.empty() && rest == name + ";";
+  }
+  return false;
 }
 
 enum class Scope { kNamespace, kClass };
@@ -112,8 +150,7 @@ std::vector<Undocumented> UndocumentedDeclarations(const std::string& header) {
       if (scopes.size() > 1) scopes.pop_back();
       continue;
     }
-    static const std::regex access(R"(^(public|private|protected)( Q_SLOTS| slots)?\s*:$)");
-    if (std::regex_match(t, access)) {
+    if (IsAccessSpecifier(t)) {
       here.checked = StartsWith(t, "public");
       continue;
     }
@@ -155,8 +192,9 @@ std::vector<Undocumented> UndocumentedDeclarations(const std::string& header) {
         if (ch == ')') --parens;
         if (ch == '{' && parens == 0) {
           const bool is_namespace = StartsWith(statement, "namespace");
-          const bool is_class = std::regex_search(statement, std::regex(R"(^(class|struct)\b)")) &&
-                                braces == 0;
+          const bool is_class =
+              (BeginsWithWord(statement, "class") || BeginsWithWord(statement, "struct")) &&
+              braces == 0;
           if ((is_namespace || is_class) && braces == 0) {
             opens_scope = true;
             opened = is_namespace ? Scope::kNamespace : Scope::kClass;
@@ -177,16 +215,20 @@ std::vector<Undocumented> UndocumentedDeclarations(const std::string& header) {
       }
       if (done) break;
     }
-    const bool forward = !opens_scope && std::regex_match(statement, std::regex(R"((class|struct) \w+;)"));
+    const bool forward = !opens_scope && IsForwardDeclaration(statement);
     const bool is_namespace = opens_scope && opened == Scope::kNamespace;
     if (here.checked && !forward && !is_namespace) {
       declarations.push_back({first, static_cast<int>(std::min(i, lines.size() - 1)),
                               NameOf(statement)});
     }
     if (opens_scope) {
+      // A class's members are public by default in a struct; a class inside
+      // a part that is not checked is not checked either. (`here` is read
+      // before the push moves the scopes.)
+      const bool outer_checked = here.checked;
       const bool is_struct = StartsWith(statement, "struct");
-      scopes.push_back({opened, opened == Scope::kNamespace ? here.checked : is_struct});
-      if (opened == Scope::kClass && !here.checked) scopes.back().checked = false;
+      scopes.push_back(
+          {opened, opened == Scope::kNamespace ? outer_checked : (is_struct && outer_checked)});
     }
   }
 

@@ -284,6 +284,71 @@ void WarnIfTooWide(std::ostream& err, const newprev::Pagora& pagora) {
       << " or --fit-width)\n";
 }
 
+// Items laid out beyond the edges of the paper (a negative margin, a large
+// right offset) print cut or not at all: how many, past which edges.
+void WarnIfOffPaper(std::ostream& err) {
+  const newprev::PrintModule& m = newprev::Module();
+  const newprev::PageGeometry& g = m.Geometry;
+  const newprev::PageStore& store = m.Store;
+  constexpr double kTwips = 14.7;  // twips per layout pixel
+  const double paper_height = g.PagePixelHeight * kTwips + g.SheetMargins.top;
+  int32_t above = 0, below = 0, left = 0;
+  // A box in twips of the page, placed on the sheet.
+  auto check = [&](double l, double t, double b) {
+    if (t + g.SheetMargins.top < 0) ++above;
+    if (b + g.SheetMargins.top > paper_height) ++below;
+    if (l + g.SheetMargins.left < 0) ++left;
+  };
+  for (int16_t p = 0; p < store.PageCount(); ++p) {
+    for (const newprev::PageItem& item : store.ItemsOfPage(p)) {
+      const auto i = static_cast<size_t>(item.Index);
+      switch (item.Kind) {
+        case newprev::ItemText:
+          if (i < store.TextItems().size()) {
+            const newprev::TextItem& t = store.TextItems()[i];
+            if (!t.Caption.empty() && t.Caption.find_first_not_of(u' ') != std::u16string::npos) {
+              check(t.Left, t.Top, t.Top + t.Height);
+            }
+          }
+          break;
+        case newprev::ItemLine:
+          if (i < store.LineItems().size()) {
+            const newprev::LineItem& l = store.LineItems()[i];
+            check(std::min(l.X1, l.X2) * kTwips, std::min(l.Y1, l.Y2) * kTwips,
+                  std::max(l.Y1, l.Y2) * kTwips);
+          }
+          break;
+        case newprev::ItemShape:
+          if (i < store.ShapeItems().size()) {
+            const newprev::ShapeItem& s = store.ShapeItems()[i];
+            check(s.Left * kTwips, s.Top * kTwips, (s.Top + s.Height) * kTwips);
+          }
+          break;
+        case newprev::ItemPicture:
+          if (i < store.PictureItems().size()) {
+            const newprev::PictureItem& q = store.PictureItems()[i];
+            check(q.Left * kTwips, q.Top * kTwips, q.Top * kTwips);
+          }
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  if (above + below + left == 0) return;
+  std::string edges;
+  auto edge = [&](int32_t n, const char* where) {
+    if (n == 0) return;
+    if (!edges.empty()) edges += ", ";
+    edges += std::to_string(n) + " " + where;
+  };
+  edge(above, "above the top of the paper");
+  edge(below, "below its foot");
+  edge(left, "left of its left edge");
+  err << "pagora: warning: items fall off the paper and print cut or not at all: " << edges
+      << " (see TopMargin, FootMargin, LeftMargin and RightOffset)\n";
+}
+
 // Controls the job had to leave out: named, with why. True when there were
 // any, which makes the job a failure: its printout is not the whole form.
 bool WarnIfSkipped(std::ostream& err) {
@@ -400,8 +465,11 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
   // Commands whose results are files or text need no window: they run
   // off-screen even where a display exists, unless told otherwise.
+  // The layout command reads the real screen where there is a display.
+  const bool display_there = std::getenv("DISPLAY") != nullptr ||
+                             std::getenv("WAYLAND_DISPLAY") != nullptr;
   if ((o.command == Command::kDump || o.command == Command::kRender ||
-       o.command == Command::kLayout || o.command == Command::kConvert) &&
+       (o.command == Command::kLayout && !display_there) || o.command == Command::kConvert) &&
       QCoreApplication::instance() == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
@@ -565,6 +633,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       progress.Clear();
       WarnIfCut(err, pagora);
       WarnIfTooWide(err, pagora);
+      WarnIfOffPaper(err);
       WarnIfUnprinted(err);
       const bool skipped = WarnIfSkipped(err);
       if (log.ended == 0 || log.killed > 0 || log.end_failed > 0 || log.open) {
@@ -586,6 +655,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       progress.Clear();
       WarnIfCut(err, pagora);
       WarnIfTooWide(err, pagora);
+      WarnIfOffPaper(err);
       WarnIfUnprinted(err);
       const bool skipped = WarnIfSkipped(err);
       if (!shown || StoredPages() == 0) {

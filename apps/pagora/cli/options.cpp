@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <string_view>
 
+#include "apps/pagora/cli/settings_help.h"
 #include "platform/device/printer.h"
 
 namespace pagora_cli {
@@ -57,6 +59,12 @@ bool ParseScreen(const std::string& v, std::optional<ScreenSize>& out) {
   return true;
 }
 
+// A whole number from `low` to 32767 that is all of `v`.
+bool ParseCount(std::string_view v, int low, int& out) {
+  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+  return ec == std::errc() && end == v.data() + v.size() && out >= low && out <= 32767;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -97,6 +105,9 @@ std::string UsageText() {
          "  --fit-width            lower Zoom as far as needed for the form's content to fit\n"
          "                         between the margins (Zoom 26 at the least)\n"
          "  --dpi N                printer resolution in dots per inch (72 to 2400)\n"
+         "  --pages A-B            lay out pages A to B only (or --pages N: page N); the\n"
+         "                         FromPage and ToPage settings\n"
+         "  --copies N             print N copies (the Copies setting)\n"
          "  --codepage N           the code page the form file and its .frx were saved in\n"
          "                         (936, 1251, ...), for a form whose fonts do not say it\n"
          "  --key-columns N        repeat the first N columns of a wide grid or list at the\n"
@@ -119,7 +130,9 @@ std::string UsageText() {
          "                         given)\n"
          "  --printers             list the installed printers and exit\n"
          "  --version              print the version and exit\n"
-         "  --help                 show this text and exit\n"
+         "  -h, --help             show this text and exit\n"
+         "\n" +
+         SettingsHelpText() +
          "\n"
          "exit status: 0 success; 1 the job was cancelled, stopped or failed; 2 bad usage or\n"
          "a form file that cannot be read.\n";
@@ -143,6 +156,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
 
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
+    if (arg == "-h") arg = "--help";
     if (arg.size() < 2 || arg.rfind("--", 0) != 0) {
       if (!arg.empty() && arg[0] == '-' && arg != "-") {
         r.error = "unknown option " + arg;
@@ -238,6 +252,32 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
         return r;
       }
       o.code_page = "CP" + std::to_string(page);
+    } else if (arg == "--pages") {
+      if (!value(v)) return r;
+      const size_t dash = v.find('-');
+      int from = 0, to = 0;
+      const bool parsed = dash == std::string::npos
+                              ? ParseCount(v, 1, from) && ParseCount(v, 1, to)
+                              : ParseCount(std::string_view(v).substr(0, dash), 1, from) &&
+                                    ParseCount(std::string_view(v).substr(dash + 1), 1, to);
+      if (!parsed || from > to) {
+        r.error = "--pages needs A-B, two page numbers from 1 to 32767 with A not above B, or "
+                  "one page number, not " + v;
+        return r;
+      }
+      // No last page first, so that the first page is accepted whatever the
+      // form's own range is.
+      o.settings.emplace_back("ToPage", "0");
+      o.settings.emplace_back("FromPage", std::to_string(from));
+      o.settings.emplace_back("ToPage", std::to_string(to));
+    } else if (arg == "--copies") {
+      if (!value(v)) return r;
+      int copies = 0;
+      if (!ParseCount(v, 1, copies)) {
+        r.error = "--copies needs a whole number from 1 to 32767, not " + v;
+        return r;
+      }
+      o.settings.emplace_back("Copies", v);
     } else if (arg == "--dpi") {
       if (!value(v)) return r;
       int dpi = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -607,9 +609,10 @@ TEST_F(FrmLoaderTest, PositionsOutsideTheDesignersRangeFail) {
   EXPECT_EQ(Get<int32_t>(Find(*edge, u"L"), u"Left"), 505);
 }
 
-// One value of more characters than the limit fails clearly, wherever it is
-// kept: in the .frx or in the content file's texts, cells and CSV fields.
-TEST_F(FrmLoaderTest, ValuesBeyondTheLengthLimitFail) {
+// One value of the form's own files longer than the limit fails clearly; the
+// content file holds the user's data, whose texts, cells and CSV fields are
+// as long as the data is (a text box of 50 000 lines is 3.5 MB of text).
+TEST_F(FrmLoaderTest, FormValuesBeyondTheLengthLimitFailContentValuesDoNot) {
   const std::string huge(kMaxValueLength + 1, 'w');
   Write("Form1.frx", U32(static_cast<uint32_t>(huge.size())) + huge);
   auto frx = Load(
@@ -621,31 +624,40 @@ TEST_F(FrmLoaderTest, ValuesBeyondTheLengthLimitFail) {
       << frx.error().Describe();
 
   const std::string form =
-      "VERSION 5.00\nBegin VB.Form Form1\n   Begin VB.TextBox Text1\n   End\nEnd\n";
+      "VERSION 5.00\nBegin VB.Form Form1\n   Begin VB.TextBox Text1\n      MultiLine = -1\n"
+      "   End\n   Begin MSFlexGridLib.MSFlexGrid Grid1\n   End\nEnd\n";
   Write("big.csv", "a," + huge + "\n");
-  const std::string half(kMaxValueLength / 2 + 1, 'w');
+  std::string lines;
+  for (int i = 0; i < 50'000; ++i) {
+    lines += std::string(i == 0 ? "" : ", ") + "\"Line " + std::to_string(i) +
+             " of a long text box, with words to wrap.\"";
+  }
   struct Case {
     std::string name;
     std::string json;
-    std::u16string message_part;
+    size_t text_length;  // of Text1's text; 0: Grid1's cell (0, 1) is checked
   };
   const Case cases[] = {
-      {"text", R"({"controls": {"Text1": {"text": ")" + huge + R"("}}})", u"controls.Text1.text"},
-      {"joined lines",
-       R"({"controls": {"Text1": {"text": [")" + half + R"(", ")" + half + R"("]}}})",
-       u"controls.Text1.text"},
-      {"cell", R"({"controls": {"Text1": {"cells": [[")" + huge + R"("]]}}})",
-       u"controls.Text1.cells[0][0]"},
-      {"csv field", R"({"controls": {"Text1": {"csv": "big.csv"}}})", u"row 1, field 2"},
+      {"text", R"({"controls": {"Text1": {"text": ")" + huge + R"("}}})", huge.size()},
+      {"lines", R"({"controls": {"Text1": {"text": [)" + lines + "]}}}", 0},
+      {"cell", R"({"controls": {"Grid1": {"cells": [["a", ")" + huge + R"("]]}}})", 0},
+      {"csv field", R"({"controls": {"Grid1": {"csv": "big.csv"}}})", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Write("Form1.frm.json", c.json);
     auto loaded = Load(form);
-    ASSERT_FALSE(loaded.ok());
-    EXPECT_NE(loaded.error().message.find(c.message_part), std::u16string::npos)
-        << ToUtf8(loaded.error().message.substr(0, 200));
-    EXPECT_NE(loaded.error().message.find(u"a value may have"), std::u16string::npos);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().Describe().substr(0, 300);
+    if (c.name == "lines") {
+      const std::u16string text = Get<std::u16string>(Find(*loaded, u"Text1"), u"Text");
+      EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), 49'999);
+      EXPECT_NE(text.find(u"Line 49999 of a long text box"), std::u16string::npos);
+    } else if (c.text_length > 0) {
+      EXPECT_EQ(Get<std::u16string>(Find(*loaded, u"Text1"), u"Text").size(), c.text_length);
+    } else {
+      EXPECT_EQ(Get<std::u16string>(Find(*loaded, u"Grid1"), u"TextMatrix", Index(0, 1)).size(),
+                huge.size());
+    }
   }
 }
 
@@ -887,6 +899,27 @@ TEST_F(FrmLoaderTest, OutsideGridsLoadTheirDesignKeysAndContent) {
   EXPECT_EQ(tdb->record_count(), 2);
   ASSERT_TRUE(tdb->Let(u"Col", Variant(0)).ok());
   EXPECT_EQ(Get<std::u16string>(tdb, u"Text"), u"Nordic Steel");
+}
+
+// A chart whose design is only in its own binary record is named: it would
+// print the chart's defaults. The content file's "chart" silences it.
+TEST_F(FrmLoaderTest, AChartWhoseDesignIsInItsRecordIsNamed) {
+  Write("Form1.frx", U32(6) + std::string("\x98\x81\x00\xFF\x90\x8D", 6));
+  const std::string form =
+      "VERSION 5.00\nBegin VB.Form Form1\n"
+      "   Begin MSChart20Lib.MSChart Chart1\n      OleObjectBlob = \"Form1.frx\":0000\n"
+      "   End\nEnd\n";
+  auto loaded = Load(form);
+  ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();
+  ASSERT_EQ(loaded->warnings.size(), 1u);
+  EXPECT_NE(loaded->warnings[0].message.find(u"Chart1: the chart's design is kept in a binary"),
+            std::u16string::npos);
+  EXPECT_EQ(loaded->warnings[0].line, 4);  // the record's line
+  Write("Form1.frm.json",
+        R"json({"format": 1, "controls": {"Chart1": {"chart": {"data": [[1, 2]]}}}})json");
+  auto given = Load(form);
+  ASSERT_TRUE(given.ok()) << given.error().Describe();
+  for (const LoadWarning& w : given->warnings) ADD_FAILURE() << w.Describe();
 }
 
 }  // namespace
