@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -70,10 +71,40 @@ int16_t HostAlignment(Qt::Alignment a) {
   return 0;
 }
 
+bool IsRich(const QString& text, Qt::TextFormat format) {
+  return format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
+}
+
 std::u16string Plain(const QString& text, Qt::TextFormat format) {
-  const bool rich = format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
-  if (!rich) return text.toStdU16String();
+  if (!IsRich(text, format)) return text.toStdU16String();
   return QTextDocumentFragment::fromHtml(text).toPlainText().toStdU16String();
+}
+
+// Whether every visible character of a rich text is bold, italic,
+// underlined: a label prints in one font, and "<b>Total</b>" is a bold one.
+struct WholeTextStyle {
+  bool bold = true;
+  bool italic = true;
+  bool underline = true;
+  bool any = false;
+};
+WholeTextStyle StyleOfRichText(const QString& html, const QFont& base) {
+  QTextDocument doc;
+  doc.setDefaultFont(base);
+  doc.setHtml(html);
+  WholeTextStyle style;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid() || fragment.text().trimmed().isEmpty()) continue;
+      const QTextCharFormat f = fragment.charFormat();
+      style.any = true;
+      style.bold = style.bold && f.font().bold();
+      style.italic = style.italic && f.font().italic();
+      style.underline = style.underline && f.font().underline();
+    }
+  }
+  return style;
 }
 
 Result<int32_t> ListIndexArgument(Args args, int32_t count) {
@@ -98,6 +129,18 @@ class LabelControl : public Typed<QLabel> {
   using Typed::Typed;
   std::u16string TypeName() const override { return u"Label"; }
   bool Implements(ControlKind k) const override { return k == ControlKind::Label; }
+
+  platform::FontSpec FontOf() const override {
+    platform::FontSpec spec = WidgetControl::FontOf();
+    if (!widget_ || !IsRich(w()->text(), w()->textFormat())) return spec;
+    const WholeTextStyle style = StyleOfRichText(w()->text(), w()->font());
+    if (!style.any) return spec;
+    spec.bold = spec.bold || style.bold;
+    spec.italic = spec.italic || style.italic;
+    spec.underline = spec.underline || style.underline;
+    if (spec.bold) spec.weight = 700;
+    return spec;
+  }
 
  protected:
   Result<Variant> GetOwn(MemberKey m, Args, bool& handled) override {

@@ -76,8 +76,9 @@ class WidgetControl : public platform::HostObject {
   static double TwipsPerPixel();
   Variant InUnits(int32_t pixels) const;
   Result<int32_t> ToPixels(const Variant& value) const;
-  // The widget's font as the host describes it.
-  platform::FontSpec FontOf() const;
+  // The widget's font as the host describes it (a control whose text
+  // carries its own formatting may answer that).
+  virtual platform::FontSpec FontOf() const;
 
   QPointer<QWidget> widget_;
   std::shared_ptr<FormShared> shared_;

@@ -599,6 +599,7 @@ std::optional<LoadError> Builder::AddControl(Container& container,
   }
 
   const FrmProperty* item_data = nullptr;
+  bool chart_in_record = false;
   for (const FrmProperty& p : block.properties) {
     if (EqualsNoCase(p.name, u"Index")) continue;
     if (is_line ? IsOneOf(p.name, {u"X1", u"Y1", u"X2", u"Y2"})
@@ -631,6 +632,12 @@ std::optional<LoadError> Builder::AddControl(Container& container,
     if (auto e = ValueOf(p, owner, v, have, outside)) return e;
     if (!have) continue;
     if (true_grid && ApplyTDBGridKey(*true_grid, p.name, v)) continue;
+    if (type == u"MSChart" && v.IsObject() && !chart_in_record) {
+      if (auto o = v.ToObject(); o.ok() && std::dynamic_pointer_cast<BinaryValue>(*o)) {
+        chart_in_record = true;
+        result_.charts_in_records.emplace_back(owner, p.line);
+      }
+    }
     if (auto e = Assign(*control, owner, p, v)) return e;
   }
   if (item_data) {

@@ -91,6 +91,9 @@ struct LoadedForm {
   FrmDocument document;
   // The content file applied, when there was one.
   std::optional<ContentFile> content;
+  // Charts whose design the form file keeps only in a binary record of the
+  // chart's own (the host reads none): their label and line.
+  std::vector<std::pair<std::u16string, int32_t>> charts_in_records;
 };
 
 // Loads the form file at `path` (UTF-8 on disk as a host text). Fails for a

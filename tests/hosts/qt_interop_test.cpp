@@ -190,6 +190,39 @@ TEST_F(QtInteropTest, ATreesChildRowsAreIndentedByTheirLevel) {
                                                 u"Wheel"}));
 }
 
+// A rich label prints in one font: bold when all of its text is bold.
+TEST_F(QtInteropTest, ARichLabelKeepsItsBold) {
+  QWidget form;
+  form.resize(400, 200);
+  struct Case {
+    const char* name;
+    const char* text;
+    bool bold;
+    bool italic;
+  };
+  const std::vector<Case> cases = {
+      {"Bold", "<b>Total due</b>", true, false},
+      {"Italic", "<i>Paid</i> <i>in full</i>", false, true},
+      {"Partly", "<b>Total</b> due", false, false},
+      {"Plain", "Total due", false, false},
+  };
+  int y = 10;
+  for (const Case& c : cases) {
+    auto* label = new QLabel(c.text, &form);
+    label->setObjectName(c.name);
+    label->setGeometry(10, y, 200, 20);
+    y += 30;
+  }
+  auto host = hosts::qwidget::WidgetForm::Wrap(&form);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ObjectRef font =
+        *host->Find(QString(c.name).toStdU16String())->Get(u"Font")->ToObject();
+    EXPECT_EQ(*font->Get(u"Bold")->ToBoolean(), c.bold);
+    EXPECT_EQ(*font->Get(u"Italic")->ToBoolean(), c.italic);
+  }
+}
+
 TEST_F(QtInteropTest, TheFormGivesThePictureOfItselfToTheWindowsThatCoverIt) {
   QWidget form;
   form.resize(240, 160);

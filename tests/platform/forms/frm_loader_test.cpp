@@ -901,5 +901,26 @@ TEST_F(FrmLoaderTest, OutsideGridsLoadTheirDesignKeysAndContent) {
   EXPECT_EQ(Get<std::u16string>(tdb, u"Text"), u"Nordic Steel");
 }
 
+// A chart whose design is only in its own binary record is named: it would
+// print the chart's defaults. The content file's "chart" silences it.
+TEST_F(FrmLoaderTest, AChartWhoseDesignIsInItsRecordIsNamed) {
+  Write("Form1.frx", U32(6) + std::string("\x98\x81\x00\xFF\x90\x8D", 6));
+  const std::string form =
+      "VERSION 5.00\nBegin VB.Form Form1\n"
+      "   Begin MSChart20Lib.MSChart Chart1\n      OleObjectBlob = \"Form1.frx\":0000\n"
+      "   End\nEnd\n";
+  auto loaded = Load(form);
+  ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();
+  ASSERT_EQ(loaded->warnings.size(), 1u);
+  EXPECT_NE(loaded->warnings[0].message.find(u"Chart1: the chart's design is kept in a binary"),
+            std::u16string::npos);
+  EXPECT_EQ(loaded->warnings[0].line, 4);  // the record's line
+  Write("Form1.frm.json",
+        R"json({"format": 1, "controls": {"Chart1": {"chart": {"data": [[1, 2]]}}}})json");
+  auto given = Load(form);
+  ASSERT_TRUE(given.ok()) << given.error().Describe();
+  for (const LoadWarning& w : given->warnings) ADD_FAILURE() << w.Describe();
+}
+
 }  // namespace
 }  // namespace platform::forms
