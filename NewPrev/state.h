@@ -48,6 +48,9 @@ struct JobValues {
   bool EndedAtToPage = false;      // the job stopped at ToPage with more of the form to print
   std::vector<SkippedControl> Skipped;  // controls left out of the job, in form order
   std::vector<UnprintedControl> Unprinted;  // of the last walk, in the form's order
+  // Wrapped captions whose lines did not all fit their box even condensed:
+  // the controls' names, in the order printed.
+  std::vector<std::u16string> CutCaptions;
 };
 
 // The page and the unit conversions of the job. Until a job sets them they

@@ -811,6 +811,7 @@ void PrintFormControls(PrintJob& job) {
   if (!form_name.ok()) return abandon(form_name.status());
   job.module().Job.Unprinted.clear();
   job.module().Job.Skipped.clear();
+  job.module().Job.CutCaptions.clear();
   job.ControlTable.reserve(controls->size() + 1);
   Status first_failure = Status::Ok();
   // The innermost frame of each collected control.

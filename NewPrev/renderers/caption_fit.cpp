@@ -275,4 +275,28 @@ float OneLineCaptionSize(const platform::FontSpec& font, std::u16string_view cap
   return size;
 }
 
+float WrappedCaptionSize(const platform::FontSpec& font, std::u16string_view caption,
+                         int32_t width_twips, int32_t height_twips, const CaptionDevice& printer,
+                         bool& cut) {
+  cut = false;
+  if (caption.empty() || font.size <= 0 || width_twips <= 0) return font.size;
+  // The printed box lets wrapped text run three pen units below it.
+  const int32_t room = height_twips + CeilTwips(3 * kPenUnitTwips);
+  if (FitCaption(font, caption, true, width_twips, printer).height_twips <= room) {
+    return font.size;
+  }
+  const float smallest = static_cast<float>(font.size / kMaxCaptionCondense);
+  platform::FontSpec trial = font;
+  // Each step a few per cent smaller: a line fewer comes at a size where
+  // the words rewrap, which only trying finds.
+  for (int step = 0; step < 12 && trial.size > smallest; ++step) {
+    trial.size = std::max(smallest, trial.size * 0.97f);
+    if (FitCaption(trial, caption, true, width_twips, printer).height_twips <= room) {
+      return trial.size;
+    }
+  }
+  cut = true;
+  return font.size;
+}
+
 }  // namespace newprev

@@ -69,6 +69,16 @@ inline constexpr int32_t kMaxHeadingLines = 4;
 float OneLineCaptionSize(const platform::FontSpec& font, std::u16string_view caption,
                          int32_t width_twips, int32_t height_twips, const CaptionDevice& printer);
 
+// The printed size, in points, at which a wrapped caption shows all its
+// lines in a box `height_twips` high: `font.size` when it does already,
+// otherwise the largest size down to `font.size` / kMaxCaptionCondense at
+// which it does (a substitute face a little wider than the designer's needs
+// a line more for the same words). `cut` is set when not even that size
+// holds every line: the box shows fewer lines than the caption has.
+float WrappedCaptionSize(const platform::FontSpec& font, std::u16string_view caption,
+                         int32_t width_twips, int32_t height_twips, const CaptionDevice& printer,
+                         bool& cut);
+
 // How much wider than the box a caption may be and still be condensed into it.
 inline constexpr double kMaxCaptionCondense = 1.2;
 

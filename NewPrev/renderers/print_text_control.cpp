@@ -187,6 +187,9 @@ class TextControlRenderer {
     // h is in zoomed layout pixels already.
     const int32_t height_twips = Nearest(h * tpp_);
     if (!auto_sized && !multi_line) CondenseOneLineCaption(caption, width_twips, height_twips);
+    if (!auto_sized && kind_ == PrintKind::Label && !printed_size_) {
+      CondenseWrappedCaption(caption, width_twips, height_twips);
+    }
     Append(caption, height_twips, width_twips, wrap, transparent);
   }
 
@@ -232,6 +235,23 @@ class TextControlRenderer {
     const float size =
         OneLineCaptionSize(printed, caption, width_twips, height_twips, PrinterOfJob(printer_tpp));
     if (size < printed.size) printed_size_ = size;
+  }
+
+  // A label two lines high or more whose printed face needs a line more
+  // than the box holds prints its caption condensed as one-line captions
+  // are; where that is not enough the job notes the label as cut.
+  void CondenseWrappedCaption(const std::u16string& caption, int32_t width_twips,
+                              int32_t height_twips) {
+    if (!has_font_ || caption.empty()) return;
+    platform::FontSpec printed = font_;
+    printed.size = static_cast<float>(font_.size * zoom_);
+    const CaptionDevice printer = PrinterOfJob(tpp_ / module_.Geometry.PrnScale);
+    if (height_twips < 2 * FitCaption(printed, u"A", false, 0, printer).height_twips) return;
+    bool cut = false;
+    const float size =
+        WrappedCaptionSize(printed, caption, width_twips, height_twips, printer, cut);
+    if (size < printed.size) printed_size_ = size;
+    if (cut) module_.Job.CutCaptions.push_back(job_.Entry().ControlName);
   }
 
   void Append(const std::u16string& caption, int32_t height_twips, int32_t width_twips, bool wrap,

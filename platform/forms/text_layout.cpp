@@ -23,11 +23,35 @@ size_t ContentEnd(std::u16string_view text, size_t start, size_t hard) {
   return hard;
 }
 
+// The first prefix length tried for a run that may not fit, doubled until a
+// prefix no longer fits: a run far longer than a line (one word of 100 000
+// characters) is measured a line's worth at a time, not whole for every line.
+constexpr size_t kFirstProbe = 64;
+
+// Whether `length` characters from `from` fit in `width_px`, measuring
+// growing prefixes first so that a run much wider than the line is refused
+// after measuring about a line's worth of it.
+bool RunFits(const FontSpec& font, std::u16string_view text, size_t from, size_t length,
+             int32_t width_px) {
+  for (size_t probe = kFirstProbe; probe < length; probe *= 2) {
+    if (Width(font, text.substr(from, probe)) > width_px) return false;
+  }
+  return Width(font, text.substr(from, length)) <= width_px;
+}
+
 // The number of characters from `from` (at least one, at most `limit`) that
 // fit in `width_px`.
 size_t FittingPrefix(const FontSpec& font, std::u16string_view text, size_t from, size_t limit,
                      int32_t width_px) {
   size_t lo = 1, hi = limit;  // lo always accepted, even when it does not fit
+  // The bisection starts from the first doubled prefix that does not fit.
+  for (size_t probe = kFirstProbe; probe < limit; probe *= 2) {
+    if (Width(font, text.substr(from, probe)) > width_px) {
+      hi = probe - 1;
+      break;
+    }
+    lo = probe;
+  }
   while (lo < hi) {
     size_t mid = lo + (hi - lo + 1) / 2;
     if (Width(font, text.substr(from, mid)) <= width_px) {
@@ -97,8 +121,7 @@ std::vector<int32_t> EditLineStarts(std::u16string_view text, const FontSpec& fo
         const auto fits = [&](size_t i) {
           const size_t word_start = i == 0 ? line : words[i - 1].second;
           const size_t word_end = words[i].first;
-          return word_end == word_start ||
-                 Width(font, text.substr(line, word_end - line)) <= width_px;
+          return word_end == word_start || RunFits(font, text, line, word_end - line, width_px);
         };
         const size_t taken = CountFittingWords(0, available, fits, line == start);
         size_t next = taken == 0 ? line : words[taken - 1].second;

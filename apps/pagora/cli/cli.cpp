@@ -272,6 +272,16 @@ void WarnIfCut(std::ostream& err, const newprev::Pagora& pagora) {
       << " (ToPage); --set ToPage=0 prints every page\n";
 }
 
+// Labels whose wrapped caption lost lines at the bottom of its box, even
+// condensed: named.
+void WarnIfCaptionsCut(std::ostream& err) {
+  const auto& cut = newprev::Module().Job.CutCaptions;
+  if (cut.empty()) return;
+  err << "pagora: warning: the caption of ";
+  for (size_t i = 0; i < cut.size(); ++i) err << (i == 0 ? "" : ", ") << U8(cut[i]);
+  err << (cut.size() == 1 ? " does" : " do") << " not fit in its box: its last lines are cut\n";
+}
+
 // Controls of the job that ran past the printable width: how many, and the
 // Zoom that fits them.
 void WarnIfTooWide(std::ostream& err, const newprev::Pagora& pagora) {
@@ -633,6 +643,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       progress.Clear();
       WarnIfCut(err, pagora);
       WarnIfTooWide(err, pagora);
+      WarnIfCaptionsCut(err);
       WarnIfOffPaper(err);
       WarnIfUnprinted(err);
       const bool skipped = WarnIfSkipped(err);
@@ -655,6 +666,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       progress.Clear();
       WarnIfCut(err, pagora);
       WarnIfTooWide(err, pagora);
+      WarnIfCaptionsCut(err);
       WarnIfOffPaper(err);
       WarnIfUnprinted(err);
       const bool skipped = WarnIfSkipped(err);
@@ -685,6 +697,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       if (!pagora.Preview()) {
         progress.Clear();
         WarnIfTooWide(err, pagora);
+        WarnIfCaptionsCut(err);
         WarnIfUnprinted(err);
         if (ui.messages() == 0) err << "pagora: the job was cancelled or stopped; no pages\n";
         return kExitJobFailed;
@@ -692,6 +705,7 @@ int RunPagora(const std::vector<std::string>& args, std::ostream& out, std::ostr
       progress.Clear();
       WarnIfCut(err, pagora);
       WarnIfTooWide(err, pagora);
+      WarnIfCaptionsCut(err);
       WarnIfUnprinted(err);
       const bool skipped = WarnIfSkipped(err);
       // The window is modeless: serve it until the person closes it (its

@@ -15,8 +15,10 @@
 #include "../job/pdf_output.h"
 #include "NewPrev/preview/page_painter.h"
 #include "NewPrev/preview/preview_state.h"
+#include "NewPrev/renderers/caption_fit.h"
 #include "platform/device/text_metrics.h"
 #include "platform/host/font.h"
+#include "platform/host/rounding.h"
 #include "platform/host/text.h"
 #include "platform/testing/recording_device_context.h"
 
@@ -253,6 +255,49 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AutoSizeCase>& info) {
       return std::string(info.param.name);
     });
+
+// A wrapped label whose printed face needs one line more than its box: the
+// caption is condensed until its lines fit, every word inside the box; a
+// label far too small for its caption is noted as cut.
+TEST(WrappedLabelTest, ACaptionALineTooLongIsCondensedAndOneFarTooLongIsNoted) {
+  if (!testing::HavePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  const auto pdf = (testing::PdfTestDir("words") / "wrapped_condensed.pdf").string();
+  std::filesystem::remove(pdf);
+  const char* caption = "Goods remain the property of the seller until paid in full";
+  const platform::FontSpec font{u"MS Sans Serif", 8.25f};
+  // The label's box two lines high (its height less two layout pixels) and
+  // a width at which the caption takes a third line in its printed size
+  // that a slightly smaller size saves.
+  const int32_t height = 450;
+  const int32_t box_height = platform::RoundToInt32((height / 14.7 - 2)) * 147 / 10;
+  const CaptionDevice printer = PrinterOfJob(2.4);
+  int32_t width = 0;
+  for (int32_t w = 1500; w < 4000 && width == 0; w += 15) {
+    bool cut = false;
+    const float size =
+        WrappedCaptionSize(font, platform::FromUtf8(caption), w, box_height, printer, cut);
+    if (!cut && size < font.size) width = w;
+  }
+  ASSERT_GT(width, 0) << "no width needs condensing";
+
+  testing::JobFixture f;
+  testing::PdfPrinters printers(platform::FromUtf8(pdf), testing::PdfEngine::kOwn);
+  platform::testing::ScopedPrinters installed(printers);
+  auto label = f.form->Add<Label>(u"Terms", {1470, 1470, width, height});
+  ASSERT_TRUE(label->Set(u"Font", platform::FontObject::Make(font)));
+  ASSERT_TRUE(label->Let(u"Caption", Variant(platform::FromUtf8(caption))));
+  auto tiny = f.form->Add<Label>(u"Tiny", {1470, 3000, 600, height});
+  ASSERT_TRUE(tiny->Set(u"Font", platform::FontObject::Make(font)));
+  ASSERT_TRUE(tiny->Let(u"Caption", Variant(u"This caption needs many more lines than two")));
+  EXPECT_FALSE(f.pagora->LVPrint());
+
+  const TextItem* item = TextWithCaption(platform::FromUtf8(caption));
+  ASSERT_TRUE(item);
+  EXPECT_LT(item->FontSize, 8.25);
+  EXPECT_GE(item->FontSize, 8.25 / kMaxCaptionCondense - 1e-3);
+  ExpectEveryWordInItsBox(pdf, caption, false);
+  EXPECT_EQ(Module().Job.CutCaptions, std::vector<std::u16string>{u"Tiny"});
+}
 
 // Captions in the scripts of the forms users print: each comes back from
 // the PDF's text, drawn with embedded faces that hold its glyphs.

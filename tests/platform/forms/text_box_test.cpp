@@ -4,6 +4,7 @@
 
 #include "platform/device/text_metrics.h"
 #include "platform/forms/form.h"
+#include "platform/forms/text_layout.h"
 #include "platform/host/steps.h"
 
 namespace platform::forms {
@@ -169,6 +170,24 @@ TEST(TextBoxTest, LinesFollowChangesOfTextWidthAndFont) {
   EXPECT_EQ(box->LineCount(), 2);
   ASSERT_TRUE(box->Let(u"MultiLine", Variant(false)).ok());
   EXPECT_EQ(box->LineCount(), 1);
+}
+
+// One word far longer than a line breaks after as many characters as fit on
+// each line, every line measured about a line's worth at a time (measuring
+// the rest of the word for every line took half a minute for 100 000
+// characters).
+TEST(TextBoxTest, AWordOfTwoHundredThousandCharactersBreaksWhereEachLineIsFull) {
+  const std::u16string word(200'000, u'x');
+  const int32_t width = 300;
+  const std::vector<int32_t> starts = EditLineStarts(word, kSans, width, true);
+  ASSERT_GT(starts.size(), 100u);
+  const auto per_line = static_cast<size_t>(starts[1] - starts[0]);
+  EXPECT_LE(Px(kSans, word.substr(0, per_line)), width);
+  EXPECT_GT(Px(kSans, word.substr(0, per_line + 1)), width);
+  for (size_t i = 1; i + 1 < starts.size(); ++i) {
+    ASSERT_EQ(static_cast<size_t>(starts[i + 1] - starts[i]), per_line) << "line " << i;
+  }
+  EXPECT_LE(word.size() - static_cast<size_t>(starts.back()), per_line);
 }
 
 }  // namespace
