@@ -170,9 +170,8 @@ bool PdfDeviceContext::FillBrush(const Brush& brush) {
     case BrushStyle::Hatched: {
       std::optional<Color> gap;
       if (BackMode() == BackgroundMode::Opaque) gap = Device(BackColor());
-      const int32_t p = document_->PatternFor(brush.hatch, Device(brush.color), gap,
-                                              origin_x_pt_, page_.height_pt - origin_y_pt_,
-                                              72.0 / dpi_);
+      const int32_t p = document_->PatternFor(brush.hatch, Device(brush.color), gap, origin_x_pt_,
+                                              page_.height_pt - origin_y_pt_, 72.0 / dpi_);
       page_.ops += "/Pattern cs /P";
       AppendInt(page_.ops, p);
       page_.ops += " scn\n";
@@ -516,6 +515,16 @@ void PdfDeviceContext::Decorations(int32_t x, int32_t y, int32_t width, const Fo
   if (fi.font.strike_out) bar(baseline - fi.ascent / 3.0);
 }
 
+Status PdfDeviceContext::CheckFace(const FontInfo& fi, std::u16string_view text) {
+  if (fi.face != nullptr && fi.face->HasGlyphs()) return Status::Ok();
+  if (std::none_of(text.begin(), text.end(), [](char16_t c) { return c > u' '; })) {
+    return Status::Ok();
+  }
+  // No installed face answers for the text at all: printing on would leave
+  // the text out of the page without a word.
+  return HostError::Of(kErrPrinter, u"no font to print " + fi.font.face + u" with");
+}
+
 Status PdfDeviceContext::TextOut(int32_t x, int32_t y, std::u16string_view text, uint32_t options,
                                  const std::optional<Rect>& clip) {
   HOST_TRY(Ready());
@@ -524,6 +533,7 @@ Status PdfDeviceContext::TextOut(int32_t x, int32_t y, std::u16string_view text,
   }
   if (text.empty()) return Status::Ok();
   const FontInfo& fi = CurrentFontInfo();
+  HOST_TRY(CheckFace(fi, text));
   bool clipped = (options & kTextOutClipped) && clip;
   const bool fill_back = BackMode() == BackgroundMode::Opaque && !(options & kTextOutOpaque);
   int32_t width = 0;
@@ -548,6 +558,7 @@ Result<int32_t> PdfDeviceContext::DrawText(std::u16string_view text, Rect& rect,
   // Wrapped on the face's own advances where they give the platform's
   // widths: the text metrics shape only what the table does not cover.
   const FontInfo& fi = CurrentFontInfo();
+  if (!(format & kDtCalcRect)) HOST_TRY(CheckFace(fi, text));
   TextMetrics& metrics = SystemTextMetrics();
   const int32_t line_height =
       fi.line_height + ((format & kDtExternalLeading) ? metrics.Leading(fi.font_spec, dpi_) : 0);

@@ -67,6 +67,8 @@ class PdfDeviceContext : public BasicDeviceContext {
   };
   Status Ready() const;
   const FontInfo& CurrentFontInfo();
+  // An error when the text has something to draw and no face to draw it with.
+  static Status CheckFace(const FontInfo& fi, std::u16string_view text);
   // The width of one line of text in the font, as the text metrics answer.
   int32_t Measure(const FontInfo& fi, std::u16string_view text);
   // The face's own answer, or nothing where the text needs shaping.

@@ -365,6 +365,8 @@ bool FontFace::WriteTo(PdfFile& file, int32_t number, std::string& error) {
   return true;
 }
 
+bool FontFace::HasGlyphs() const { return hb_face_get_glyph_count(hb_font_get_face(font_)) > 0; }
+
 FontSet::~FontSet() = default;
 
 FontFace* FontSet::FaceOfFile(const std::string& path, int index) {

@@ -48,6 +48,9 @@ class FontFace {
   bool bold() const { return bold_; }
   bool italic() const { return italic_; }
   bool HasChar(char32_t c) const;
+  // False for the empty face that stands in when no installed face answers
+  // (or its file cannot be read): it has no glyph to draw anything with.
+  bool HasGlyphs() const;
   uint32_t NominalGlyph(char32_t c) const;
   // The advance of a glyph at an em of `pixels`, in 1/64 pixel, rounded down
   // as the platform's text metrics round it.

@@ -155,8 +155,18 @@ const QFont& QtDeviceContext::CurrentQtFont() {
     EnsureApplication();
     cached_qfont_ = QtFont(CurrentFont());
     cached_font_ = CurrentFont();
+    cached_font_usable_ = AnyFaceInstalled();
   }
   return cached_qfont_;
+}
+
+Status QtDeviceContext::CheckFace(std::u16string_view text) {
+  CurrentQtFont();
+  if (cached_font_usable_) return Status::Ok();
+  if (std::none_of(text.begin(), text.end(), [](char16_t c) { return c > u' '; })) {
+    return Status::Ok();
+  }
+  return HostError::Of(kErrPrinter, u"no font to print " + CurrentFont().face + u" with");
 }
 
 Status QtDeviceContext::FillRect(const Rect& r, const Brush& brush) {
@@ -290,6 +300,7 @@ Status QtDeviceContext::TextOut(int32_t x, int32_t y, std::u16string_view text, 
   }
   if ((options & kTextOutClipped) && clip) painter_->setClipRect(ToQRect(*clip));
   if (text.empty()) return Status::Ok();
+  HOST_TRY(CheckFace(text));
   const QFont& font = CurrentQtFont();
   const QFontMetrics fm(font);
   const CellMetrics cell = CellMetricsOf(font);
@@ -318,6 +329,7 @@ Result<int32_t> QtDeviceContext::DrawText(std::u16string_view text, Rect& rect, 
     return placed.height;
   }
   HOST_TRY(Ready());
+  HOST_TRY(CheckFace(text));
   PainterGuard guard(*painter_);
   if (!(format & kDtNoClip)) painter_->setClipRect(ToQRect(rect));
   painter_->setFont(font);
@@ -349,6 +361,7 @@ Result<int32_t> QtDeviceContext::DrawTextScaled(std::u16string_view text, const 
   const auto lines = static_cast<int32_t>(placed.lines.size());
   if ((format & kDtCalcRect) || scale <= 0) return lines;
   HOST_TRY(Ready());
+  HOST_TRY(CheckFace(text));
   PainterGuard guard(*painter_);
   painter_->setClipRect(ToQRect(clip));
   painter_->translate(origin_x, origin_y);

@@ -73,6 +73,9 @@ class QtDeviceContext : public BasicDeviceContext {
   void DrawShape(const QRectF& fill_rect, const QRectF& pen_rect,
                  const std::function<void(QPainterPath&, const QRectF&)>& add);
   const QFont& CurrentQtFont();
+  // An error when the text has something to draw and no installed face
+  // could draw it.
+  Status CheckFace(std::u16string_view text);
 
   QPainter* painter_ = nullptr;
   bool raster_ = false;
@@ -83,6 +86,7 @@ class QtDeviceContext : public BasicDeviceContext {
   int32_t height_;
   std::optional<Font> cached_font_;
   QFont cached_qfont_;
+  bool cached_font_usable_ = true;
 };
 
 // A memory drawing surface: a 32-bit image of the given size in pixels,

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_font.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
@@ -35,6 +37,12 @@ CellMetrics CellMetricsOf(const QFont& font) {
 
 QFont ToQFont(const FontSpec& font_spec, int dpi) {
   return ToQFontPixels(font_spec, TextMetrics::PixelHeight(font_spec.size, dpi));
+}
+
+bool AnyFaceInstalled() {
+  if (FcInit() != FcTrue) return false;
+  const FcFontSet* set = FcConfigGetFonts(nullptr, FcSetSystem);
+  return set != nullptr && set->nfont > 0;
 }
 
 }  // namespace platform::qt

@@ -26,5 +26,8 @@ struct CellMetrics {
   int height = 0;
 };
 CellMetrics CellMetricsOf(const QFont& font);
+// Whether fontconfig knows any installed face: without one Qt lays text out
+// on a stand-in face and draws nothing.
+bool AnyFaceInstalled();
 
 }  // namespace platform::qt
