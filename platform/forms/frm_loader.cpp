@@ -154,6 +154,12 @@ std::optional<LoadError> Builder::SymbolValue(const FrmProperty& p, const FontSp
     bytes = std::move(*text);
   }
   out = Variant(SymbolText(bytes, font.name));
+  auto& faces = result_.symbol_faces;
+  if (!EqualsNoCase(font.name, u"Symbol") &&
+      std::none_of(faces.begin(), faces.end(),
+                   [&](const std::u16string& f) { return EqualsNoCase(f, font.name); })) {
+    faces.push_back(font.name);
+  }
   have = true;
   return std::nullopt;
 }

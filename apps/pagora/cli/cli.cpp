@@ -206,6 +206,7 @@ bool OpenFormFile(FormAtWork& work, const fs::path& form_path, const std::string
     return false;
   }
   for (const auto& w : loaded->warnings) err << "pagora: warning: " << w.Describe() << '\n';
+  WarnMissingSymbolFaces(*loaded, err);
   if (code_page.empty() && loaded->document.invalid_bytes > 0) {
     err << "pagora: the code page " << loaded->document.code_page
         << " was guessed from the form's fonts; --codepage N reads the form in code page N\n";
