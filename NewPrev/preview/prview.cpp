@@ -88,6 +88,7 @@ void Prview::Form_Initialize() {
 
 void Prview::Load() {
   if (widget_) return;
+  if (closing_ && handlers_running_ == 0) delete closing_.data();
   platform::qt::EnsureApplication();
   widget_ = std::make_unique<PrviewWidget>(this);
   widget_->setAttribute(Qt::WA_DontShowOnScreen, off_screen_);
@@ -123,10 +124,12 @@ void Prview::Load() {
   w.setGeometry(form);
   w.WatchInput();
   QObject::connect(&w.thumbnail_timer, &QTimer::timeout, [this] {
+    const HandlerScope scope(*this);
     if (!PaintSomeThumbnails() && widget_) widget_->thumbnail_timer.stop();
   });
   // Scrolling the strip paints the thumbnails that come into view.
   QObject::connect(w.strip->verticalScrollBar(), &QScrollBar::valueChanged, [this](int) {
+    const HandlerScope scope(*this);
     if (widget_ && !widget_->strip->isHidden()) widget_->thumbnail_timer.start(0);
   });
   Form_Load();
@@ -145,9 +148,15 @@ void Prview::Unload() {
   if (!widget_) return;
   widget_->thumbnail_timer.stop();
   widget_->hide();
-  // A close can come from inside one of the window's own handlers (a click,
-  // a key): the widgets go once that handler has returned.
-  widget_.release()->deleteLater();
+  // A close from inside one of the window's own handlers (a click, a key):
+  // the widgets go once that handler has returned, or at the next load if no
+  // event loop comes to delete them.
+  if (handlers_running_ > 0) {
+    closing_ = widget_.release();
+    closing_->deleteLater();
+  } else {
+    widget_.reset();
+  }
 }
 
 bool Prview::IsVisible() const { return widget_ && widget_->isVisible(); }

@@ -14,6 +14,7 @@
 // Sizes of the window and its controls are screen pixels; designed places
 // are twips, converted with the screen's twips per pixel.
 
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -58,6 +59,21 @@ class Prview {
   void ShowModeless();
   bool IsVisible() const;
   bool IsLoaded() const { return widget_ != nullptr; }
+
+  // Held while one of the window's own handlers runs (a click, a key, a
+  // timer): a close from inside a handler leaves the widgets until the
+  // handler has returned; any other close deletes them at once, so a program
+  // that prints in a loop without an event loop keeps no old windows.
+  class HandlerScope {
+   public:
+    explicit HandlerScope(Prview& owner) : owner_(owner) { ++owner_.handlers_running_; }
+    ~HandlerScope() { --owner_.handlers_running_; }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+   private:
+    Prview& owner_;
+  };
   // Whether the window is kept off the screen while it is "shown": a program
   // that only wants the pictures of the pages gets them without a window
   // appearing.
@@ -219,6 +235,9 @@ class Prview {
   bool PaintSomeThumbnails();
 
   std::unique_ptr<PrviewWidget> widget_;
+  // A window closed from inside its own handler, waiting to be deleted.
+  QPointer<PrviewWidget> closing_;
+  int handlers_running_ = 0;
   std::unique_ptr<PrviewPaintAdapter> paint_target_;
   bool right_to_left_ = false;
   // The page picture's size set before the window was made.

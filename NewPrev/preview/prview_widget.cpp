@@ -71,15 +71,18 @@ bool PrviewView::SetSize(int width, int height) {
 }
 
 void PrviewView::paintEvent(QPaintEvent*) {
+  const Prview::HandlerScope scope(*owner_);
   QPainter p(this);
   p.drawImage(0, 0, canvas_->image());
 }
 
 void PrviewView::mouseMoveEvent(QMouseEvent* event) {
+  const Prview::HandlerScope scope(*owner_);
   owner_->View_MouseMove(static_cast<float>(event->position().x()));
 }
 
 void PrviewView::mouseReleaseEvent(QMouseEvent* event) {
+  const Prview::HandlerScope scope(*owner_);
   if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
   owner_->View_MouseMove(static_cast<float>(event->position().x()));
   owner_->View_Click();
@@ -164,21 +167,62 @@ PrviewWidget::PrviewWidget(Prview* owner) : QWidget(nullptr), owner_(owner) {
 
   setFocusPolicy(Qt::StrongFocus);
 
-  QObject::connect(printbt, &QPushButton::clicked, [this] { owner_->Printbt_Click(); });
-  QObject::connect(up, &QPushButton::clicked, [this] { owner_->Up_Click(); });
-  QObject::connect(down, &QPushButton::clicked, [this] { owner_->Down_Click(); });
-  QObject::connect(zoomin, &QPushButton::clicked, [this] { owner_->Zoomin_Click(); });
-  QObject::connect(zoomout, &QPushButton::clicked, [this] { owner_->Zoomout_Click(); });
-  QObject::connect(tpages, &QPushButton::clicked, [this] { owner_->TPages_Click(); });
-  QObject::connect(closebtn, &QPushButton::clicked, [this] { owner_->Closebtn_Click(); });
-  QObject::connect(comb, &QComboBox::activated, [this](int) { owner_->Comb_Click(); });
-  QObject::connect(comb->lineEdit(), &QLineEdit::returnPressed, [this] { owner_->Comb_Typed(); });
-  QObject::connect(fitwidth, &QPushButton::clicked, [this] { owner_->FitWidth_Click(); });
-  QObject::connect(thumbs, &QPushButton::clicked, [this] { owner_->Thumbs_Click(); });
-  QObject::connect(strip, &QListWidget::itemClicked,
-                   [this](QListWidgetItem* item) { owner_->Strip_Click(strip->row(item)); });
-  QObject::connect(hscrl, &QScrollBar::valueChanged, [this](int) { owner_->HScrl_Change(); });
-  QObject::connect(vscrl, &QScrollBar::valueChanged, [this](int) { owner_->VScrl_Change(); });
+  QObject::connect(printbt, &QPushButton::clicked, [this] {
+    const Prview::HandlerScope scope(*owner_);
+    owner_->Printbt_Click();
+  });
+  QObject::connect(up, &QPushButton::clicked, [this] {
+    const Prview::HandlerScope scope(*owner_);
+    owner_->Up_Click();
+  });
+  QObject::connect(down, &QPushButton::clicked, [this] {
+    const Prview::HandlerScope scope(*owner_);
+    owner_->Down_Click();
+  });
+  QObject::connect(zoomin, &QPushButton::clicked, [this] {
+    const Prview::HandlerScope scope(*owner_);
+    owner_->Zoomin_Click();
+  });
+  QObject::connect(zoomout, &QPushButton::clicked, [this] {
+    const Prview::HandlerScope scope(*owner_);
+    owner_->Zoomout_Click();
+  });
+  QObject::connect(tpages, &QPushButton::clicked, [this] {
+    const Prview::HandlerScope scope(*owner_);
+    owner_->TPages_Click();
+  });
+  QObject::connect(closebtn, &QPushButton::clicked, [this] {
+    const Prview::HandlerScope scope(*owner_);
+    owner_->Closebtn_Click();
+  });
+  QObject::connect(comb, &QComboBox::activated, [this](int) {
+    const Prview::HandlerScope scope(*owner_);
+    owner_->Comb_Click();
+  });
+  QObject::connect(comb->lineEdit(), &QLineEdit::returnPressed, [this] {
+    const Prview::HandlerScope scope(*owner_);
+    owner_->Comb_Typed();
+  });
+  QObject::connect(fitwidth, &QPushButton::clicked, [this] {
+    const Prview::HandlerScope scope(*owner_);
+    owner_->FitWidth_Click();
+  });
+  QObject::connect(thumbs, &QPushButton::clicked, [this] {
+    const Prview::HandlerScope scope(*owner_);
+    owner_->Thumbs_Click();
+  });
+  QObject::connect(strip, &QListWidget::itemClicked, [this](QListWidgetItem* item) {
+    const Prview::HandlerScope scope(*owner_);
+    owner_->Strip_Click(strip->row(item));
+  });
+  QObject::connect(hscrl, &QScrollBar::valueChanged, [this](int) {
+    const Prview::HandlerScope scope(*owner_);
+    owner_->HScrl_Change();
+  });
+  QObject::connect(vscrl, &QScrollBar::valueChanged, [this](int) {
+    const Prview::HandlerScope scope(*owner_);
+    owner_->VScrl_Change();
+  });
 }
 
 void PrviewWidget::WatchInput() {
@@ -187,6 +231,7 @@ void PrviewWidget::WatchInput() {
 }
 
 bool PrviewWidget::eventFilter(QObject* watched, QEvent* event) {
+  const Prview::HandlerScope scope(*owner_);
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     // The page number box keeps the keys that edit its text.
@@ -207,6 +252,7 @@ bool PrviewWidget::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PrviewWidget::resizeEvent(QResizeEvent* event) {
+  const Prview::HandlerScope scope(*owner_);
   if (event->size() != handled_size_) {
     handled_size_ = event->size();
     owner_->Form_Resize();
@@ -214,6 +260,7 @@ void PrviewWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void PrviewWidget::closeEvent(QCloseEvent* event) {
+  const Prview::HandlerScope scope(*owner_);
   // Closing the window from its frame is the Close button's action; the
   // close itself unloads the window.
   event->ignore();

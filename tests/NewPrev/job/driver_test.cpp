@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include "NewPrev/preview/prview.h"
 #include "job_fixture.h"
 #include "platform/testing/scripted_print_dialog.h"
@@ -79,6 +81,22 @@ TEST_F(DriverTest, DirectPrintRaisesBeforePrintTwiceAndPrintsWithoutPreview) {
   EXPECT_FALSE(Prview::Instance().IsVisible());
   ASSERT_EQ(printer().documents().size(), 1u);
   EXPECT_EQ(printer().documents()[0].pages.size(), 2u);
+}
+
+// A program that prints in a loop and never returns to an event loop: each
+// job's preview window (hidden for a direct print, shown for a preview) goes
+// when the next job closes it, not at some event loop that never comes.
+TEST_F(DriverTest, JobsInALoopWithoutAnEventLoopKeepNoOldPreviewWindows) {
+  ASSERT_FALSE(pagora->LVPrint());
+  ASSERT_TRUE(pagora->Preview());
+  const auto windows = QApplication::topLevelWidgets().size();
+  for (int k = 0; k < 100; ++k) {
+    ASSERT_FALSE(pagora->LVPrint());
+    ASSERT_TRUE(pagora->Preview());
+  }
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+  EXPECT_EQ(printer().documents().size(), 101u);
+  EXPECT_TRUE(Prview::Instance().IsVisible());
 }
 
 TEST_F(DriverTest, CancellingEitherBeforePrintOfADirectJobPrintsNothing) {
