@@ -29,8 +29,9 @@ using namespace designer;
 
 class Builder {
  public:
-  Builder(FrmDocument doc, fs::path folder, std::u16string file, const FormLoadOptions& options)
-      : folder_(std::move(folder)), file_(std::move(file)), options_(options) {
+  Builder(FrmDocument doc, std::string_view bytes, fs::path folder, std::u16string file,
+          const FormLoadOptions& options)
+      : bytes_(bytes), folder_(std::move(folder)), file_(std::move(file)), options_(options) {
     result_.document = std::move(doc);
   }
 
@@ -92,6 +93,15 @@ class Builder {
     return b.index ? b.name + u"(" + Number(*b.index) + u")" : b.name;
   }
 
+  // The bytes of the string a property sets on line `line` of the form, as
+  // the file holds them (doubled quotes made single); empty when the line
+  // holds no string.
+  std::string StringBytesOnLine(int32_t line) const;
+  // The text of a symbol-set font's string property, from its bytes.
+  std::optional<LoadError> SymbolValue(const FrmProperty& p, const FontSpec& font, Variant& out,
+                                       bool& have);
+
+  std::string_view bytes_;
   fs::path folder_;
   std::u16string file_;
   const FormLoadOptions& options_;
@@ -103,6 +113,56 @@ class Builder {
   int64_t origin_top_ = 0;
   int32_t invalid_bytes_ = 0;
 };
+
+std::string Builder::StringBytesOnLine(int32_t line) const {
+  size_t pos = 0;
+  for (int32_t n = 1; n < line && pos != std::string_view::npos; ++n) {
+    pos = bytes_.find('\n', pos);
+    if (pos != std::string_view::npos) ++pos;
+  }
+  if (pos == std::string_view::npos) return {};
+  std::string_view s = bytes_.substr(pos, bytes_.find('\n', pos) - pos);
+  const size_t equals = s.find('=');
+  const size_t open = equals == std::string_view::npos ? equals : s.find('"', equals);
+  if (open == std::string_view::npos) return {};
+  std::string out;
+  for (size_t i = open + 1; i < s.size(); ++i) {
+    if (s[i] == '"') {
+      if (i + 1 >= s.size() || s[i + 1] != '"') break;
+      ++i;
+    }
+    out.push_back(s[i]);
+  }
+  return out;
+}
+
+std::optional<LoadError> Builder::SymbolValue(const FrmProperty& p, const FontSpec& font,
+                                              Variant& out, bool& have) {
+  std::string bytes;
+  if (p.value.kind == Kind::kString) {
+    bytes = StringBytesOnLine(p.line);
+    // The bytes read as glyph codes are not lost to the code page.
+    if (Loaded<DecodedText> d = DecodeText(bytes, result_.document.code_page)) {
+      result_.document.invalid_bytes -= std::min(d->invalid_bytes, result_.document.invalid_bytes);
+    }
+  } else {
+    const FrxFile* frx = nullptr;
+    if (auto e = FrxOf(p, frx)) return e;
+    if (!frx) return std::nullopt;
+    Loaded<std::string> text = frx->ReadString(p.value.offset);
+    if (!text) return Fail(p.line, text.error().message);
+    bytes = std::move(*text);
+  }
+  out = Variant(SymbolText(bytes, font.name));
+  auto& faces = result_.symbol_faces;
+  if (!EqualsNoCase(font.name, u"Symbol") &&
+      std::none_of(faces.begin(), faces.end(),
+                   [&](const std::u16string& f) { return EqualsNoCase(f, font.name); })) {
+    faces.push_back(font.name);
+  }
+  have = true;
+  return std::nullopt;
+}
 
 std::u16string Builder::Decode(const std::string& bytes) {
   Loaded<DecodedText> d = DecodeText(bytes, result_.document.code_page);
@@ -629,7 +689,15 @@ std::optional<LoadError> Builder::AddControl(Container& container,
     }
     Variant v;
     bool have = false;
-    if (auto e = ValueOf(p, owner, v, have, outside)) return e;
+    // A font of the symbol character set shows glyph codes, not characters
+    // of the form's code page.
+    const FontSpec font = control->font() ? control->font()->font_spec() : FontSpec{};
+    if (font.charset == 2 && IsOneOf(p.name, {u"Caption", u"Text"}) &&
+        (p.value.kind == Kind::kString || p.value.kind == Kind::kFrxString)) {
+      if (auto e = SymbolValue(p, font, v, have)) return e;
+    } else if (auto e = ValueOf(p, owner, v, have, outside)) {
+      return e;
+    }
     if (!have) continue;
     if (true_grid && ApplyTDBGridKey(*true_grid, p.name, v)) continue;
     if (type == u"MSChart" && v.IsObject() && !chart_in_record) {
@@ -680,7 +748,7 @@ Loaded<LoadedForm> LoadForm(std::string_view bytes, const std::u16string& folder
   parse.code_page = options.code_page;
   Loaded<FrmDocument> doc = ParseFrm(bytes, parse, file);
   if (!doc) return doc.error();
-  Builder builder(std::move(*doc), ToPath(folder), std::u16string(file), options);
+  Builder builder(std::move(*doc), bytes, ToPath(folder), std::u16string(file), options);
   return builder.Build();
 }
 

@@ -94,6 +94,9 @@ struct LoadedForm {
   // Charts whose design the form file keeps only in a binary record of the
   // chart's own (the host reads none): their label and line.
   std::vector<std::pair<std::u16string, int32_t>> charts_in_records;
+  // The faces other than the standard "Symbol" whose symbol-set codes texts
+  // keep (U+F020..U+F0FF): they print right only in that face. Once each.
+  std::vector<std::u16string> symbol_faces;
 };
 
 // Loads the form file at `path` (UTF-8 on disk as a host text). Fails for a

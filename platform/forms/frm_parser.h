@@ -98,6 +98,14 @@ std::string GuessCodePage(std::string_view bytes);
 // none (the symbol and OEM sets).
 std::string CodePageOfCharset(int32_t charset);
 
+// The text a font of the symbol character set (2) shows for `bytes`: the
+// bytes are glyph codes, not characters. For the standard "Symbol" face they
+// become the Unicode characters of its encoding (0x61 -> U+03B1, 0xAE ->
+// U+2192); codes that face leaves empty, and every code of another symbol face
+// (dingbats, phonetic or custom fonts), stay in the private use area such
+// faces use, U+F000 + byte. Bytes below 0x20 are kept as they are.
+std::u16string SymbolText(std::string_view bytes, std::u16string_view face);
+
 struct DecodedText {
   std::u16string text;
   // Bytes that are not valid in the code page; each became U+FFFD.

@@ -525,4 +525,18 @@ std::vector<GlyphRun> FontSet::Shape(FontFace* primary, std::u16string_view text
   return runs;
 }
 
+bool FaceInstalled(const std::string& family) {
+  static std::once_flag init;
+  std::call_once(init, [] { FcInit(); });
+  FcPattern* p = FcPatternCreate();
+  FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* set = FcFontList(nullptr, p, os);
+  const bool found = set != nullptr && set->nfont > 0;
+  if (set != nullptr) FcFontSetDestroy(set);
+  FcObjectSetDestroy(os);
+  FcPatternDestroy(p);
+  return found;
+}
+
 }  // namespace platform::pdf

@@ -140,4 +140,8 @@ class FontSet {
   std::map<std::tuple<FontFace*, char32_t, bool, bool>, FontFace*> fallback_;
 };
 
+// Whether a face of the family `family` is installed (fontconfig's own
+// substitutes do not count).
+bool FaceInstalled(const std::string& family);
+
 }  // namespace platform::pdf

@@ -629,5 +629,43 @@ TEST(PagoraCodePage, TheOptionReadsTheFormInTheGivenCodePage) {
   EXPECT_NE(bad.err.find("--codepage"), std::string::npos) << bad.err;
 }
 
+TEST(PagoraSymbolFonts, SymbolTextPrintsItsCharactersAndAMissingFaceIsNamedOnce) {
+  if (!HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  TempDir dir;
+  const auto label = [](const std::string& name, const std::string& face, int top,
+                        const std::string& caption) {
+    return "   Begin VB.Label " + name + "\r\n      BeginProperty Font\r\n         Name = \"" +
+           face + "\"\r\n         Size = 12\r\n         Charset = 2\r\n      EndProperty\r\n" +
+           "      Caption = \"" + caption + "\"\r\n      Height = 400\r\n      Left = 300\r\n" +
+           "      Top = " + std::to_string(top) + "\r\n      Width = 4000\r\n   End\r\n";
+  };
+  // The face's codes for a, D, ->, infinity, >=, root; then a face of codes
+  // that is not installed here, used by two labels.
+  std::ofstream(dir / "sym.frm", std::ios::binary)
+      << "VERSION 5.00\r\nBegin VB.Form Form1\r\n   ClientHeight = 3000\r\n"
+         "   ClientWidth = 5000\r\n"
+      << label("Greek", "Symbol", 300, "a D \xAE \xA5 \xB3 \xD6") +
+             label("Marks", "NoSuchDingbats", 900, "\x4A\xFC") +
+             label("More", "NoSuchDingbats", 1500, "\x6C")
+      << "End\r\n";
+  const std::string pdf = dir / "sym.pdf";
+  const CommandRun r = RunCommand({"print", dir / "sym.frm", "--pdf", pdf});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string missing = "the symbol font \"NoSuchDingbats\" is not installed";
+  const size_t at = r.err.find(missing);
+  EXPECT_NE(at, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(missing, at + 1), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("\"Symbol\""), std::string::npos) << r.err;
+  const std::string text = Capture("pdftotext '" + pdf + "' -");
+  // α Δ → ∞ ≥ √, in order (the extraction may drop the narrow spaces).
+  size_t from = 0;
+  for (const char* c : {"\xCE\xB1", "\xCE\x94", "\xE2\x86\x92", "\xE2\x88\x9E", "\xE2\x89\xA5",
+                        "\xE2\x88\x9A"}) {
+    from = text.find(c, from);
+    ASSERT_NE(from, std::string::npos) << c << " in " << text;
+  }
+  EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << text;  // U+FFFD
+}
+
 }  // namespace
 }  // namespace pagora_cli::testing

@@ -6,6 +6,7 @@
 #include "platform/host/property_bag.h"
 #include "platform/host/steps.h"
 #include "platform/host/text.h"
+#include "platform/pdf/pdf_fonts.h"
 
 namespace pagora_cli {
 
@@ -33,6 +34,14 @@ LiveForm::~LiveForm() {
   newprev::PreviewState().Reset();
 }
 
+void WarnMissingSymbolFaces(const platform::forms::LoadedForm& loaded, std::ostream& err) {
+  for (const std::u16string& face : loaded.symbol_faces) {
+    if (platform::pdf::FaceInstalled(platform::ToUtf8(face))) continue;
+    err << "pagora: warning: the symbol font \"" << platform::ToUtf8(face)
+        << "\" is not installed: the texts set in it do not print as the form shows them\n";
+  }
+}
+
 std::unique_ptr<LiveForm> OpenLiveForm(const std::filesystem::path& path, std::ostream& err) {
   platform::forms::FormLoadOptions load_options;
   load_options.component_classes = {u"Pagora", u"Fitora"};
@@ -42,6 +51,7 @@ std::unique_ptr<LiveForm> OpenLiveForm(const std::filesystem::path& path, std::o
     return nullptr;
   }
   for (const auto& w : loaded->warnings) err << "pagora: warning: " << w.Describe() << '\n';
+  WarnMissingSymbolFaces(*loaded, err);
   if (loaded->content) {
     for (const auto& w : loaded->content->warnings) {
       err << "pagora: warning: " << w.Describe() << '\n';

@@ -45,6 +45,10 @@ struct LiveForm {
 // Loads the form file at `path` and builds its live window (not shown).
 // Null, with the reason on `err`, for a form that cannot be loaded; load
 // warnings and the controls shown as placeholders go to `err` too.
+// Warns once for each symbol face the form's texts use that is not
+// installed: their glyph codes print in another face.
+void WarnMissingSymbolFaces(const platform::forms::LoadedForm& loaded, std::ostream& err);
+
 std::unique_ptr<LiveForm> OpenLiveForm(const std::filesystem::path& path, std::ostream& err);
 
 // The Fitora's first paint: the form as designed becomes the layout that

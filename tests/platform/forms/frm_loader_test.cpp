@@ -682,6 +682,50 @@ TEST_F(FrmLoaderTest, UnknownClassesAndRefusedValuesDoNotStopTheLoad) {
 }
 
 // A user scale is a scale mode of its own, not a refused value.
+TEST_F(FrmLoaderTest, SymbolSetFontsKeepTheirGlyphCodes) {
+  // The standard Symbol face's codes become its characters; another face's
+  // codes stay in the private use area. 0x81 is no character of cp1252 and
+  // an empty code of the Symbol face: it must not become U+FFFD.
+  Write("Form1.frx", "\x03\x61\xD6\xA5");
+  auto loaded = Load(
+      "VERSION 5.00\nBegin VB.Form Form1\n"
+      "   Begin VB.Label Greek\n"
+      "      BeginProperty Font\n         Name = \"Symbol\"\n         Charset = 2\n"
+      "      EndProperty\n"
+      "      Caption = \"a D \xAE \xA5 \xB3 \xD6 \"\"\x81\"\n   End\n"
+      "   Begin VB.Label Root\n"
+      "      BeginProperty Font\n         Name = \"Symbol\"\n         Charset = 2\n"
+      "      EndProperty\n"
+      "      Caption = $\"Form1.frx\":0000\n   End\n"
+      "   Begin VB.Label Marks\n"
+      "      BeginProperty Font\n         Name = \"Wingdings\"\n         Charset = 2\n"
+      "      EndProperty\n"
+      "      Caption = \"\x4A\xFC\x81\"\n   End\n"
+      "   Begin VB.Label Plain\n      Caption = \"a\xAE\"\n   End\nEnd\n");
+  ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();
+  EXPECT_TRUE(loaded->warnings.empty()) << loaded->warnings.front().Describe();
+  EXPECT_EQ(Get<std::u16string>(Find(*loaded, u"Greek"), u"Caption"),
+            u"\u03B1 \u0394 \u2192 \u221E \u2265 \u221A \u2200\uF081");
+  EXPECT_EQ(Get<std::u16string>(Find(*loaded, u"Root"), u"Caption"), u"\u03B1\u221A\u221E");
+  EXPECT_EQ(Get<std::u16string>(Find(*loaded, u"Marks"), u"Caption"), u"\uF04A\uF0FC\uF081");
+  EXPECT_EQ(Get<std::u16string>(Find(*loaded, u"Plain"), u"Caption"), u"a\u00AE");
+}
+
+TEST(SymbolTextTest, MapsTheStandardFacesCodes) {
+  const std::pair<uint8_t, char16_t> cases[] = {
+      {0x41, u'\u0391'}, {0x57, u'\u03A9'}, {0x70, u'\u03C0'}, {0x7E, u'\u223C'},
+      {0xA0, u'\u20AC'}, {0xAC, u'\u2190'}, {0xC5, u'\u2295'}, {0xE5, u'\u2211'},
+      {0xF2, u'\u222B'}, {0xFE, u'\u23AD'}, {0xF0, u'\uF0F0'}, {0xFF, u'\uF0FF'},
+      {0x7F, u'\uF07F'}, {0x31, u'1'},
+  };
+  for (const auto& [code, expected] : cases) {
+    EXPECT_EQ(SymbolText(std::string(1, static_cast<char>(code)), u"symbol"),
+              std::u16string(1, expected))
+        << int(code);
+  }
+  EXPECT_EQ(SymbolText("\x61\t", u"Webdings"), u"\uF061\t");
+}
+
 TEST_F(FrmLoaderTest, AUserScaleLoadsWithoutAWarning) {
   auto loaded = Load(
       "VERSION 5.00\nBegin VB.Form Form1\n   ScaleMode = 0  'User\n   ScaleWidth = 100\n"
