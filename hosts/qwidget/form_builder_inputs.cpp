@@ -156,14 +156,14 @@ QWidget* Builder::MakeRichText(forms::Control& c, QWidget* parent) {
     first = false;
     for (const platform::RichTextRun& run : para.runs) {
       QTextCharFormat format;
-      platform::FontSpec spec;
-      spec.name = run.face;
-      spec.size = run.size;
-      spec.bold = run.bold;
-      spec.italic = run.italic;
-      spec.underline = run.underline;
-      spec.strikethrough = run.strikethrough;
-      format.setFont(FontOf(spec));
+      platform::FontSpec font_spec;
+      font_spec.name = run.face;
+      font_spec.size = run.size;
+      font_spec.bold = run.bold;
+      font_spec.italic = run.italic;
+      font_spec.underline = run.underline;
+      font_spec.strikethrough = run.strikethrough;
+      format.setFont(FontOf(font_spec));
       format.setForeground(ColourOf(static_cast<int32_t>(run.color & 0xFFFFFF)));
       QString text = Q(run.text);
       text.replace(QChar(0x0B), QChar(QChar::LineSeparator));

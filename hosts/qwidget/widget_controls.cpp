@@ -131,15 +131,15 @@ class LabelControl : public Typed<QLabel> {
   bool Implements(ControlKind k) const override { return k == ControlKind::Label; }
 
   platform::FontSpec FontOf() const override {
-    platform::FontSpec spec = WidgetControl::FontOf();
-    if (!widget_ || !IsRich(w()->text(), w()->textFormat())) return spec;
+    platform::FontSpec font_spec = WidgetControl::FontOf();
+    if (!widget_ || !IsRich(w()->text(), w()->textFormat())) return font_spec;
     const WholeTextStyle style = StyleOfRichText(w()->text(), w()->font());
-    if (!style.any) return spec;
-    spec.bold = spec.bold || style.bold;
-    spec.italic = spec.italic || style.italic;
-    spec.underline = spec.underline || style.underline;
-    if (spec.bold) spec.weight = 700;
-    return spec;
+    if (!style.any) return font_spec;
+    font_spec.bold = font_spec.bold || style.bold;
+    font_spec.italic = font_spec.italic || style.italic;
+    font_spec.underline = font_spec.underline || style.underline;
+    if (font_spec.bold) font_spec.weight = 700;
+    return font_spec;
   }
 
  protected:
